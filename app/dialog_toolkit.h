@@ -1,0 +1,22 @@
+// The desktop toolkit behind the file dialogs (GTK 3), reduced to what the
+// editor needs: start it once, let it process what is pending, and run a
+// modal open-file or save-file dialog.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+enum class file_dialog_kind { open_file, save_file };
+
+// Starts the toolkit once; when it cannot start (no display it can use) the dialogs report why.
+void init_dialog_toolkit();
+
+// Lets the toolkit handle everything pending, such as the closing of a dialog window.
+void dialog_toolkit_process_pending();
+
+enum class file_dialog_outcome { confirmed, cancelled, unavailable };
+
+// Runs a modal dialog with the filter's choices. When confirmed, chosen is the path; when the
+// toolkit is unavailable, reason says why.
+file_dialog_outcome run_file_dialog(file_dialog_kind kind, std::string_view filter, std::string& chosen,
+                                    std::string& reason);

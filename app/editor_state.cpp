@@ -1,0 +1,15 @@
+#include "app/editor_state.h"
+
+editor_state_record editor_state;
+
+void set_editor_defaults()
+{
+    editor_state.quit_requested = false;
+    editor_state.screen_dirty = false;
+    editor_state.erasing = false;
+    editor_state.grid_visible = true;
+    editor_state.values_visible = true;
+    editor_state.current_value = 1;
+    editor_state.preview_delay = 40;
+    editor_state.preview_scale = 1;
+}

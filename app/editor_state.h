@@ -1,0 +1,28 @@
+// The editor's program-wide state: flags, the value being painted, the
+// preview settings, the cell under the mouse and the two file names.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct editor_state_record {
+    bool quit_requested = false;   // ends the main loop
+    bool screen_dirty = false;     // screen_texture changed and must reach the window
+    bool painting = false;         // left button held since a press over the picture
+    bool erasing = false;          // the same for the right button
+    bool mouse_in_image = false;   // the last motion ended inside the picture area
+    std::int16_t cursor_cell_x = 0;  // 0..39, cell column last seen under the mouse
+    std::int16_t cursor_cell_y = 0;  // 0..24, its row
+    bool grid_visible = true;      // the picture area shows the grid dots
+    bool values_visible = true;    // composing the screen draws every cell marker
+    std::uint8_t current_value = 1;    // 1..255, what painting writes
+    std::int16_t preview_delay = 40;   // 1..99 ms per preview frame; speed shown is 100 - delay
+    std::int16_t preview_scale = 1;    // 1 or 2
+    std::string background_filename;
+    std::string fadedata_filename;
+};
+
+extern editor_state_record editor_state;
+
+// Gives the fields that start-up sets their starting values.
+void set_editor_defaults();

@@ -1,0 +1,74 @@
+#include "app/file_dialogs.h"
+
+#include "app/dialog_filter.h"
+#include "app/dialog_toolkit.h"
+#include "app/editor_state.h"
+#include "app/fatal.h"
+#include "app/main_loop.h"
+#include "app/video.h"
+#include "fade/fadedata.h"
+#include "picture/background.h"
+
+#include <string>
+
+namespace {
+
+// Runs one dialog; true with the chosen path when the user confirmed a file.
+bool choose_file(file_dialog_kind kind, std::string_view filter, std::string& chosen)
+{
+    std::string reason;
+    const file_dialog_outcome outcome = run_file_dialog(kind, filter, chosen, reason);
+    if (outcome == file_dialog_outcome::unavailable)
+        report_error("ERROR: Cannot open a file dialog. (" + reason + ")");
+    return outcome == file_dialog_outcome::confirmed;
+}
+
+// After a dialog: let it close, forget what the window received meanwhile, bring the window back.
+void finish_dialog()
+{
+    dialog_toolkit_process_pending();
+    drain_events();
+    SDL_RaiseWindow(main_window);
+}
+
+// Runs action with the chosen name stored in field; a failure puts the old name back and reports.
+template <typename action_type>
+void act_on_chosen_name(std::string& field, const std::string& chosen, action_type action)
+{
+    const std::string previous = field;
+    field = chosen;
+    std::string error;
+    if (!action(chosen, error)) {
+        field = previous;
+        report_error(error);
+    }
+}
+
+}  // namespace
+
+void open_background_dialog()
+{
+    std::string chosen;
+    if (choose_file(file_dialog_kind::open_file, picture_filter, chosen)) {
+        std::string error;
+        if (!load_background(chosen, error))
+            report_error(error);
+    }
+    finish_dialog();
+}
+
+void open_fadedata_dialog()
+{
+    std::string chosen;
+    if (choose_file(file_dialog_kind::open_file, fadedata_filter, chosen))
+        act_on_chosen_name(editor_state.fadedata_filename, chosen, load_fadedata);
+    finish_dialog();
+}
+
+void save_fadedata_dialog()
+{
+    std::string chosen;
+    if (choose_file(file_dialog_kind::save_file, fadedata_filter, chosen))
+        act_on_chosen_name(editor_state.fadedata_filename, chosen, save_fadedata);
+    finish_dialog();
+}

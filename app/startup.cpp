@@ -1,0 +1,49 @@
+#include "app/startup.h"
+
+#include "app/banner.h"
+#include "app/console.h"
+#include "app/dialog_toolkit.h"
+#include "app/editor_state.h"
+#include "app/fatal.h"
+#include "app/main_loop.h"
+#include "app/video.h"
+#include "draw/main_screen.h"
+#include "fade/fadedata.h"
+#include "picture/background.h"
+
+#include <string>
+
+int run_dusklet(int argc, char** argv)
+{
+    console_line(banner_text);
+    const int arguments = argc - 1;
+    if (arguments > 2) {
+        for (const std::string& line : usage_lines(argv[0]))
+            console_line(line);
+        return 1;
+    }
+    set_editor_defaults();
+    init_video();
+
+    std::string error;
+    if (arguments >= 1) {
+        editor_state.background_filename = argv[1];
+        if (!load_background(argv[1], error))
+            fatal_error(error);
+    } else {
+        fill_background_black();
+        build_grid_texture();
+    }
+    if (arguments == 2) {
+        editor_state.fadedata_filename = argv[2];
+        if (!load_fadedata(argv[2], error))
+            fatal_error(error);
+    } else {
+        clear_fadedata();
+    }
+    redraw_screen();
+    init_dialog_toolkit();
+    run_main_loop();
+    close_video();
+    return 0;
+}

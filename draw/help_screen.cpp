@@ -1,0 +1,38 @@
+#include "draw/help_screen.h"
+
+#include "app/main_loop.h"
+#include "app/video.h"
+#include "draw/font.h"
+#include "draw/main_screen.h"
+
+#include <string>
+
+void draw_help_page()
+{
+    // Cleared with alpha 0: the window shows the colour, the alpha does not matter there.
+    SDL_SetRenderDrawColor(renderer, 128, 128, 255, 0);
+    SDL_RenderClear(renderer);
+    SDL_SetRenderDrawColor(renderer, 128, 128, 128, 255);
+    const SDL_Rect panel{1, 220, 680, 280};
+    SDL_RenderFillRect(renderer, &panel);
+    for (std::size_t i = 0; i < help_keys.size(); ++i) {
+        const std::string row = std::string(help_keys[i].key) + " - " + std::string(help_keys[i].description);
+        draw_text(220, 26 + 12 * static_cast<int>(i), row);
+    }
+    for (std::size_t i = 0; i < help_picture_types.size(); ++i)
+        draw_text(25, 360 + 12 * static_cast<int>(i), help_picture_types[i]);
+    const SDL_Rect logo{23, 412, 634, 78};
+    SDL_RenderCopy(renderer, logo_texture, nullptr, &logo);
+    const SDL_Rect picture{30, 98, 176, 164};
+    SDL_RenderCopy(renderer, help_texture, nullptr, &picture);
+}
+
+void show_help()
+{
+    SDL_ShowCursor(0);
+    draw_help_page();
+    present_screen();
+    wait_for_key();
+    SDL_ShowCursor(1);
+    redraw_screen();
+}

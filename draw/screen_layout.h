@@ -1,0 +1,22 @@
+// Where things are on the 680x500 main screen.
+#pragma once
+
+#include <SDL_rect.h>
+
+// The picture at twice its size; cell (c, r) is (20 + 16c, 80 + 16r, 16, 16).
+inline constexpr SDL_Rect picture_area{20, 80, 640, 400};
+inline constexpr int cell_size_on_screen = 16;
+
+inline constexpr SDL_Rect logo_rect{23, 2, 634, 78};
+inline constexpr SDL_Point title_position{110, 8};
+inline constexpr SDL_Point key_hint_position{600, 8};
+
+// The status line: where each text starts, and the box that wipes its old value.
+inline constexpr SDL_Point value_field_position{22, 68};
+inline constexpr SDL_Rect value_field_erase{69, 68, 16, 8};
+inline constexpr SDL_Point preview_field_position{420, 68};
+inline constexpr SDL_Rect preview_field_erase{481, 68, 16, 8};
+inline constexpr SDL_Point speed_field_position{510, 68};
+inline constexpr SDL_Rect speed_field_erase{551, 68, 16, 8};
+inline constexpr SDL_Point scale_field_position{580, 68};
+inline constexpr SDL_Rect scale_field_erase{620, 68, 16, 8};

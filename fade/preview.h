@@ -1,0 +1,15 @@
+// The fade preview: plays the grid's fade-in or fade-out over the picture,
+// 272 frames, each presented and followed by a wait of preview_delay.  At
+// scale 1 it plays inside the monitor frame with a glass reflection, at
+// scale 2 over the picture area.  Escape, a click or closing the window
+// stops it; another key pauses until the next key or click.
+#pragma once
+
+#include <cstdint>
+
+// Draws one frame's cells: every cell inside its fade window, its picture under black of the
+// step's alpha, at the preview's place for the scale (in the monitor at 1, the picture area at 2).
+void draw_preview_cells(std::int16_t mode, int frame, int scale);
+
+// Plays the fade of the given mode (0 fade-in, 1 fade-out), then composes the main screen again.
+void preview_fade(std::int16_t mode);

@@ -1,0 +1,22 @@
+// The background picture: loading a file into background_texture (C64 files
+// by their extension, everything else through SDL2_image) and building
+// grid_texture, the picture doubled with a dotted line along every cell.
+#pragma once
+
+#include <string>
+
+// Loads the picture file into background_texture, rebuilds grid_texture and makes file_name the
+// background_filename. The whole file is read and decoded first: on failure nothing of the
+// textures or the editor state has changed, and error_message tells why.
+// Returns with screen_texture as the render target.
+[[nodiscard]] bool load_background(const std::string& file_name, std::string& error_message);
+
+// Loads a picture of any format SDL2_image reads and copies it, stretched, over the cleared
+// background_texture. On failure nothing has been drawn.
+[[nodiscard]] bool load_image_file(const std::string& file_name, std::string& error_message);
+
+// Rebuilds grid_texture from background_texture; returns with screen_texture as the render target.
+void build_grid_texture();
+
+// Fills background_texture with opaque black, as for an editor started without a picture.
+void fill_background_black();

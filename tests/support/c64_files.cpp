@@ -1,0 +1,40 @@
+#include "tests/support/c64_files.h"
+
+#include <random>
+
+std::vector<std::uint8_t> koala_file_bytes(const c64_picture& picture, std::uint16_t load_address,
+                                           bool with_background)
+{
+    std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(load_address & 0xFF),
+                                    static_cast<std::uint8_t>(load_address >> 8)};
+    bytes.insert(bytes.end(), picture.bitmap.begin(), picture.bitmap.end());
+    bytes.insert(bytes.end(), picture.screen.begin(), picture.screen.end());
+    bytes.insert(bytes.end(), picture.colram.begin(), picture.colram.end());
+    if (with_background)
+        bytes.push_back(picture.background);
+    return bytes;
+}
+
+std::vector<std::uint8_t> art_studio_file_bytes(const c64_picture& picture, std::uint16_t load_address)
+{
+    std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(load_address & 0xFF),
+                                    static_cast<std::uint8_t>(load_address >> 8)};
+    bytes.insert(bytes.end(), picture.bitmap.begin(), picture.bitmap.end());
+    bytes.insert(bytes.end(), picture.screen.begin(), picture.screen.end());
+    return bytes;
+}
+
+c64_picture random_picture(unsigned seed)
+{
+    std::mt19937 random(seed);
+    auto next = [&] { return static_cast<std::uint8_t>(random() & 0xFF); };
+    c64_picture picture;
+    for (auto& b : picture.bitmap)
+        b = next();
+    for (auto& b : picture.screen)
+        b = next();
+    for (auto& b : picture.colram)
+        b = next();
+    picture.background = next();
+    return picture;
+}

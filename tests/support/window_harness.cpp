@@ -1,0 +1,346 @@
+#include "tests/support/window_harness.h"
+
+#include "tests/support/scratch.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#ifndef DUSKLET_BINARY
+#error "DUSKLET_BINARY must name the built editor"
+#endif
+#ifndef DUSKLET_SAMPLES_DIR
+#error "DUSKLET_SAMPLES_DIR must name the sample pictures"
+#endif
+
+std::ostream& operator<<(std::ostream& out, const rgb& p)
+{
+    return out << "(" << int(p.r) << ", " << int(p.g) << ", " << int(p.b) << ")";
+}
+
+std::string dusklet_binary() { return DUSKLET_BINARY; }
+std::string samples_dir() { return DUSKLET_SAMPLES_DIR; }
+
+bool near(const rgb& a, const rgb& b, int tolerance)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+namespace {
+
+using namespace std::chrono_literals;
+using steady = std::chrono::steady_clock;
+
+// Starts the editor with stdout (and stderr) going to files; the environment is set in the child.
+pid_t spawn_editor(const std::vector<std::string>& args, const std::string& display, const std::string& out_path,
+                   const std::string& err_path)
+{
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    if (display.empty()) {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+    } else {
+        setenv("DISPLAY", display.c_str(), 1);
+    }
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_RENDER_DRIVER");
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+    setenv("NO_AT_BRIDGE", "1", 1);
+    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    const int in = open("/dev/null", O_RDONLY);
+    dup2(in, STDIN_FILENO);
+    std::vector<char*> argv;
+    std::string binary = dusklet_binary();
+    argv.push_back(binary.data());
+    std::vector<std::string> copies = args;
+    for (std::string& arg : copies)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+}
+
+// Waits for pid to end; its exit status, or -1 after killing it when timeout ran out.
+int wait_or_kill(pid_t pid, std::chrono::milliseconds timeout)
+{
+    const auto deadline = steady::now() + timeout;
+    int status = 0;
+    while (true) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (steady::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
+std::string read_text(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string window_title(Display* display, Window window)
+{
+    Atom net_wm_name = XInternAtom(display, "_NET_WM_NAME", False);
+    Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(display, window, net_wm_name, 0, 1024, False, utf8, &type, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr) {
+        title.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
+    }
+    if (title.empty()) {
+        char* name = nullptr;
+        if (XFetchName(display, window, &name) && name != nullptr) {
+            title = name;
+            XFree(name);
+        }
+    }
+    return title;
+}
+
+Window search_tree(Display* display, Window parent, const std::string& title, int depth)
+{
+    Window root_return = 0;
+    Window parent_return = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, parent, &root_return, &parent_return, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+            window_title(display, children[i]).find(title) != std::string::npos)
+            found = children[i];
+        else if (depth > 0)
+            found = search_tree(display, children[i], title, depth - 1);
+    }
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+int ignore_x_errors(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+process_result run_without_display(const std::vector<std::string>& args, std::chrono::seconds timeout)
+{
+    const std::string out_path = scratch_dir() + "/stdout.txt";
+    const pid_t pid = spawn_editor(args, "", out_path, scratch_dir() + "/stderr.txt");
+    process_result result;
+    result.exit_status = wait_or_kill(pid, timeout);
+    result.output = read_text(out_path);
+    return result;
+}
+
+void window_test::SetUp()
+{
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    xvfb_pid = fork();
+    if (xvfb_pid == 0) {
+        close(fds[0]);
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+               "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    pollfd waiting{fds[0], POLLIN, 0};
+    while (poll(&waiting, 1, 15000) > 0) {
+        char c = 0;
+        if (read(fds[0], &c, 1) != 1 || c == '\n')
+            break;
+        number += c;
+    }
+    close(fds[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    display_name = ":" + number;
+    XSetErrorHandler(ignore_x_errors);
+    display = XOpenDisplay(display_name.c_str());
+    ASSERT_NE(display, nullptr) << "cannot open " << display_name;
+}
+
+void window_test::TearDown()
+{
+    if (editor_pid > 0) {
+        kill(editor_pid, SIGKILL);
+        waitpid(editor_pid, nullptr, 0);
+        editor_pid = -1;
+    }
+    if (display != nullptr)
+        XCloseDisplay(display);
+    if (xvfb_pid > 0) {
+        kill(xvfb_pid, SIGTERM);
+        waitpid(xvfb_pid, nullptr, 0);
+    }
+}
+
+void window_test::launch_editor(const std::vector<std::string>& args)
+{
+    output_file = scratch_dir() + "/editor-stdout.txt";
+    editor_pid = spawn_editor(args, display_name, output_file, scratch_dir() + "/editor-stderr.txt");
+}
+
+void window_test::start_editor(const std::vector<std::string>& args)
+{
+    launch_editor(args);
+    editor_window = find_window("Dusklet v1.0 [29.01.2016]");
+    ASSERT_NE(editor_window, 0u) << "the editor window did not appear; output: " << editor_output();
+    // The left margin beside the picture is plain grey once the main screen is presented.
+    ASSERT_TRUE(wait_for_screen([](const screenshot& s) { return s.width == 680 && s.at(5, 300) == screen_grey; }))
+        << "the main screen did not appear";
+}
+
+Window window_test::find_window(const std::string& title, std::chrono::milliseconds timeout)
+{
+    const auto deadline = steady::now() + timeout;
+    do {
+        if (Window found = search_tree(display, DefaultRootWindow(display), title, 2))
+            return found;
+        std::this_thread::sleep_for(50ms);
+    } while (steady::now() < deadline);
+    return 0;
+}
+
+bool window_test::xdotool(const std::string& arguments)
+{
+    const std::string command = "DISPLAY=" + display_name + " xdotool " + arguments + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+void window_test::press(const std::string& keys)
+{
+    const std::string id = std::to_string(editor_window);
+    ASSERT_TRUE(xdotool("windowfocus --sync " + id + " key --delay 40 " + keys)) << "xdotool key " << keys;
+}
+
+void window_test::move_mouse(int x, int y)
+{
+    ASSERT_TRUE(xdotool("mousemove --sync --window " + std::to_string(editor_window) + " " + std::to_string(x) + " " +
+                        std::to_string(y)));
+}
+
+void window_test::button_down(int button) { ASSERT_TRUE(xdotool("mousedown " + std::to_string(button))); }
+void window_test::button_up(int button) { ASSERT_TRUE(xdotool("mouseup " + std::to_string(button))); }
+void window_test::click(int button) { ASSERT_TRUE(xdotool("click " + std::to_string(button))); }
+
+void window_test::request_close(Window window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+screenshot window_test::shoot(Window window)
+{
+    screenshot shot;
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return shot;
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return shot;
+    shot.width = attributes.width;
+    shot.height = attributes.height;
+    shot.pixels.reserve(static_cast<std::size_t>(shot.width) * shot.height);
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const unsigned long value = XGetPixel(image, x, y);
+            shot.pixels.push_back({static_cast<unsigned char>((value & image->red_mask) >> 16),
+                                   static_cast<unsigned char>((value & image->green_mask) >> 8),
+                                   static_cast<unsigned char>(value & image->blue_mask)});
+        }
+    XDestroyImage(image);
+    return shot;
+}
+
+bool window_test::wait_for_screen(const std::function<bool(const screenshot&)>& check, screenshot& shot,
+                                  std::chrono::milliseconds timeout)
+{
+    const auto deadline = steady::now() + timeout;
+    do {
+        shot = shoot();
+        if (shot.width > 0 && check(shot))
+            return true;
+        std::this_thread::sleep_for(50ms);
+    } while (steady::now() < deadline);
+    return false;
+}
+
+bool window_test::wait_for_screen(const std::function<bool(const screenshot&)>& check,
+                                  std::chrono::milliseconds timeout)
+{
+    screenshot ignored;
+    return wait_for_screen(check, ignored, timeout);
+}
+
+int window_test::wait_for_exit(std::chrono::milliseconds timeout)
+{
+    exit_status = wait_or_kill(editor_pid, timeout);
+    editor_pid = -1;
+    return exit_status;
+}
+
+bool window_test::editor_running()
+{
+    if (editor_pid <= 0)
+        return false;
+    int status = 0;
+    if (waitpid(editor_pid, &status, WNOHANG) == editor_pid) {
+        exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        editor_pid = -1;
+        return false;
+    }
+    return true;
+}
+
+std::string window_test::editor_output() { return read_text(output_file); }
+
+bool window_test::answer_box(const std::string& title, const std::string& key)
+{
+    const Window box = find_window(title);
+    if (box == 0)
+        return false;
+    return xdotool("windowfocus --sync " + std::to_string(box) + " key " + key);
+}

@@ -1,0 +1,105 @@
+// Real-window tests: the built dusklet runs under its own Xvfb and is driven
+// as a user would drive it, through the X server: xdotool for keys, buttons,
+// wheel and motion, a window-manager close request, screenshots read back as
+// pixels, and the process's standard output and exit status.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Kept apart from <X11/Xlib.h>, whose macros clash with GoogleTest's names.
+struct _XDisplay;
+using Window = unsigned long;
+
+struct rgb {
+    unsigned char r, g, b;
+    bool operator==(const rgb&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const rgb& p);
+
+struct screenshot {
+    int width = 0;
+    int height = 0;
+    std::vector<rgb> pixels;
+    rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    bool operator==(const screenshot&) const = default;
+};
+
+struct process_result {
+    int exit_status = -1;  // -1 when it had to be killed
+    std::string output;    // standard output
+};
+
+// Path of the built editor and the folder of sample pictures.
+std::string dusklet_binary();
+std::string samples_dir();
+
+// Runs dusklet without any display (SDL's offscreen driver) until it ends.
+process_result run_without_display(const std::vector<std::string>& args, std::chrono::seconds timeout);
+
+// True when both channels differ by at most tolerance.
+bool near(const rgb& a, const rgb& b, int tolerance);
+
+class window_test : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts dusklet on this test's display and waits until its main screen shows.
+    void start_editor(const std::vector<std::string>& args);
+    // Starts dusklet without waiting for anything.
+    void launch_editor(const std::vector<std::string>& args);
+
+    // Finds a top-level window whose title contains title, waiting up to timeout; 0 when none.
+    Window find_window(const std::string& title, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+    // Runs xdotool with the given arguments on this display; true when it succeeded.
+    bool xdotool(const std::string& arguments);
+
+    // Keys (xdotool key names) and mouse input sent to the editor window after focusing it.
+    void press(const std::string& keys);
+    void move_mouse(int x, int y);
+    void button_down(int button);
+    void button_up(int button);
+    void click(int button);
+
+    // Asks a window to close, as a window manager's close button does.
+    void request_close(Window window);
+
+    screenshot shoot(Window window);
+    screenshot shoot() { return shoot(editor_window); }
+
+    // Takes screenshots until check passes or timeout runs out; the last one is returned in shot.
+    bool wait_for_screen(const std::function<bool(const screenshot&)>& check, screenshot& shot,
+                         std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    bool wait_for_screen(const std::function<bool(const screenshot&)>& check,
+                         std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+    // Waits for the editor to end; its exit status, or -1 when it had to be killed.
+    int wait_for_exit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    bool editor_running();
+
+    // Everything the editor has written to standard output so far.
+    std::string editor_output();
+
+    // Answers a message box (found by title) with a key; false when no such box appeared.
+    bool answer_box(const std::string& title, const std::string& key);
+
+    std::string display_name;
+    _XDisplay* display = nullptr;
+    Window editor_window = 0;
+    pid_t editor_pid = -1;
+
+private:
+    pid_t xvfb_pid = -1;
+    std::string output_file;
+    int exit_status = -1;
+};
+
+// The grey of the main screen's ground and of the status line's erase boxes.
+inline constexpr rgb screen_grey{128, 128, 128};

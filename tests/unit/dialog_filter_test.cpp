@@ -1,0 +1,29 @@
+#include "app/dialog_filter.h"
+
+#include <gtest/gtest.h>
+
+TEST(dialog_filter, picture_filter_offers_its_type_then_all_files)
+{
+    const auto choices = parse_dialog_filter(picture_filter);
+    ASSERT_EQ(choices.size(), 2u);
+    EXPECT_EQ(choices[0].description,
+              "image (*.koa;*.art;*.bmp;*.ico;*.cur;*.bmp;*.gif;*.jpg;*.lbm;*.pcx;*.png;*.pnm;*.xcf;*.xpm;*.xv)");
+    const std::vector<std::string> patterns{"*.koa", "*.art", "*.bmp", "*.ico", "*.cur", "*.bmp", "*.gif", "*.jpg",
+                                            "*.lbm", "*.pcx", "*.png", "*.pnm", "*.xcf", "*.xpm", "*.xv"};
+    EXPECT_EQ(choices[0].patterns, patterns);
+    EXPECT_EQ(choices[1].description, "all files (*)");
+    EXPECT_EQ(choices[1].patterns, std::vector<std::string>{"*"});
+}
+
+TEST(dialog_filter, fadedata_filter_and_odd_strings)
+{
+    const auto choices = parse_dialog_filter(fadedata_filter);
+    ASSERT_EQ(choices.size(), 2u);
+    EXPECT_EQ(choices[0].description, "fade data (*.fade;*.bin)");
+    EXPECT_EQ(choices[0].patterns, (std::vector<std::string>{"*.fade", "*.bin"}));
+    EXPECT_EQ(choices[1].patterns, std::vector<std::string>{"*"});
+
+    EXPECT_TRUE(parse_dialog_filter("").empty());
+    EXPECT_TRUE(parse_dialog_filter("lonely description").empty());
+    EXPECT_EQ(parse_dialog_filter("a|*.a|dangling").size(), 1u);
+}
