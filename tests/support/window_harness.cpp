@@ -1,10 +1,13 @@
 #include "tests/support/window_harness.h"
 
+#include "artwork.h"
+#include "draw/text_format.h"
 #include "tests/support/scratch.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -12,6 +15,7 @@
 #include <iterator>
 #include <ostream>
 #include <poll.h>
+#include <sstream>
 #include <signal.h>
 #include <sys/wait.h>
 #include <thread>
@@ -244,8 +248,14 @@ bool window_test::xdotool(const std::string& arguments)
 
 void window_test::press(const std::string& keys)
 {
+    // One key at a time, with a pause: the editor drops whatever queued up while it handled a key.
     const std::string id = std::to_string(editor_window);
-    ASSERT_TRUE(xdotool("windowfocus --sync " + id + " key --delay 40 " + keys)) << "xdotool key " << keys;
+    std::istringstream names(keys);
+    std::string key;
+    while (names >> key) {
+        ASSERT_TRUE(xdotool("windowfocus --sync " + id + " key " + key)) << "xdotool key " << key;
+        std::this_thread::sleep_for(150ms);
+    }
 }
 
 void window_test::move_mouse(int x, int y)
@@ -343,4 +353,60 @@ bool window_test::answer_box(const std::string& title, const std::string& key)
     if (box == 0)
         return false;
     return xdotool("windowfocus --sync " + std::to_string(box) + " key " + key);
+}
+
+std::string text_mismatch(const screenshot& shot, int x, int y, std::string_view text)
+{
+    const std::uint8_t* font = artwork_pixels[ARTWORK_FONT];
+    const rgb white{255, 255, 255};
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int glyph = glyph_number(text[i]);
+        for (int gy = 0; gy < 8; ++gy)
+            for (int gx = 0; gx < 7; ++gx) {
+                const int index = gy * 546 + glyph * 7 + gx;
+                const bool ink = glyph >= 0 && (font[2 * index + 1] & 0x80) != 0;
+                const int px = x + 7 * static_cast<int>(i) + gx;
+                const rgb seen = shot.at(px, y + gy);
+                if (ink != (seen == white)) {
+                    std::ostringstream out;
+                    out << "\"" << text << "\" at (" << x << ", " << y << "): pixel (" << px << ", " << y + gy
+                        << ") is " << seen << (ink ? ", ink expected" : ", no ink expected");
+                    return out.str();
+                }
+            }
+    }
+    return {};
+}
+
+bool window_test::has_icon(Window window)
+{
+    Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(display, window, icon, 0, 4, False, AnyPropertyType, &type, &format, &count,
+                                          &after, &data) == Success &&
+                       count >= 2;
+    if (data != nullptr) {
+        // The first two longs are the icon's width and height.
+        const long* longs = reinterpret_cast<const long*>(data);
+        const bool right_size = count >= 2 && longs[0] == 128 && longs[1] == 128;
+        XFree(data);
+        return found && right_size;
+    }
+    return false;
+}
+
+bool window_test::cursor_visible()
+{
+    XFixesCursorImage* image = XFixesGetCursorImage(display);
+    if (image == nullptr)
+        return false;
+    bool any = false;
+    for (int i = 0; i < image->width * image->height; ++i)
+        any = any || (image->pixels[i] >> 24) != 0;
+    XFree(image);
+    return any;
 }

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,8 @@ protected:
     // Runs xdotool with the given arguments on this display; true when it succeeded.
     bool xdotool(const std::string& arguments);
 
-    // Keys (xdotool key names) and mouse input sent to the editor window after focusing it.
+    // Keys (xdotool key names, one after another with a pause) and mouse input, sent to the
+    // editor window after focusing it.
     void press(const std::string& keys);
     void move_mouse(int x, int y);
     void button_down(int button);
@@ -87,6 +89,12 @@ protected:
     // Everything the editor has written to standard output so far.
     std::string editor_output();
 
+    // Whether the mouse cursor shows anything (false while an application hides it).
+    bool cursor_visible();
+
+    // Whether the window carries an icon for the desktop.
+    bool has_icon(Window window);
+
     // Answers a message box (found by title) with a key; false when no such box appeared.
     bool answer_box(const std::string& title, const std::string& key);
 
@@ -100,6 +108,10 @@ private:
     std::string output_file;
     int exit_status = -1;
 };
+
+// Whether text in the built-in font shows at (x, y): its ink pixels white, all other pixels
+// of its cells something else. Returns a description of the first mismatch, or an empty string.
+std::string text_mismatch(const screenshot& shot, int x, int y, std::string_view text);
 
 // The grey of the main screen's ground and of the status line's erase boxes.
 inline constexpr rgb screen_grey{128, 128, 128};
