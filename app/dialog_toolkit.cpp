@@ -59,5 +59,7 @@ file_dialog_outcome run_file_dialog(file_dialog_kind kind, std::string_view filt
         }
     }
     gtk_widget_destroy(dialog);
+    // Take the dialog off the screen now, before the editor loads the file and perhaps reports an error.
+    dialog_toolkit_process_pending();
     return outcome;
 }

@@ -6,6 +6,7 @@
 #include "app/fatal.h"
 #include "app/main_loop.h"
 #include "app/video.h"
+#include "draw/main_screen.h"
 #include "fade/fadedata.h"
 #include "picture/background.h"
 
@@ -24,11 +25,14 @@ bool choose_file(file_dialog_kind kind, std::string_view filter, std::string& ch
 }
 
 // After a dialog: let it close, forget what the window received meanwhile, bring the window back.
+// The dialog may have covered the window, and the exposure that would repaint it was among the
+// events dropped, so the unchanged screen is shown again.
 void finish_dialog()
 {
     dialog_toolkit_process_pending();
     drain_events();
     SDL_RaiseWindow(main_window);
+    present_screen();
 }
 
 // Runs action with the chosen name stored in field; a failure puts the old name back and reports.

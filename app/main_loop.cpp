@@ -229,6 +229,8 @@ void confirm_exit()
     SDL_ShowMessageBox(&confirm_dialog, &chosen);
     if (chosen == 0)
         editor_state.quit_requested = true;
+    else  // the box may have covered the window, and its exposure is dropped with the key's events
+        editor_state.screen_dirty = true;
 }
 
 bool wait_for_key()

@@ -10,6 +10,7 @@
 #include <X11/extensions/Xfixes.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
@@ -34,7 +35,11 @@ std::ostream& operator<<(std::ostream& out, const rgb& p)
 }
 
 std::string dusklet_binary() { return DUSKLET_BINARY; }
-std::string samples_dir() { return DUSKLET_SAMPLES_DIR; }
+std::string samples_dir()
+{
+    std::error_code ignored;
+    return std::filesystem::weakly_canonical(DUSKLET_SAMPLES_DIR, ignored).string();
+}
 
 bool near(const rgb& a, const rgb& b, int tolerance)
 {
