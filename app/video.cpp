@@ -45,15 +45,15 @@ SDL_Texture* create_target(const char* name, int width, int height)
 // Wraps one built-in picture in a temporary surface and makes a texture of it (the window icon for ICON).
 SDL_Texture* create_artwork(artwork_id id, const char* texture_name)
 {
-    const artwork_spec& spec = artwork_specs[id];
+    const artwork_spec& art = artwork_specs[id];
     const Uint32 format =
-        spec.format == artwork_format::argb1555 ? SDL_PIXELFORMAT_ARGB1555 : SDL_PIXELFORMAT_RGBA32;
+        art.format == artwork_format::argb1555 ? SDL_PIXELFORMAT_ARGB1555 : SDL_PIXELFORMAT_RGBA32;
     // SDL only reads these pixels: it copies them into the texture or the icon.
     void* pixels = const_cast<std::uint8_t*>(artwork_pixels[id]);
     SDL_Surface* tmp_surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        pixels, spec.width, spec.height, SDL_BITSPERPIXEL(format), artwork_pitch(spec), format);
+        pixels, art.width, art.height, SDL_BITSPERPIXEL(format), artwork_pitch(art), format);
     const std::string message =
-        "ERROR: Cannot create tmp_surface for " + std::string(spec.name) + ". (" + sdl_error() + ")";
+        "ERROR: Cannot create tmp_surface for " + std::string(art.name) + ". (" + sdl_error() + ")";
     if (tmp_surface == nullptr)
         fatal_error(message);
     SDL_Texture* texture = nullptr;

@@ -32,7 +32,7 @@ inline constexpr std::array<artwork_spec, 6> artwork_specs{{
 constexpr int artwork_bytes_per_pixel(artwork_format format) { return format == artwork_format::argb1555 ? 2 : 4; }
 
 // Row pitch in bytes; rows follow each other with no gap.
-constexpr int artwork_pitch(const artwork_spec& spec) { return spec.width * artwork_bytes_per_pixel(spec.format); }
+constexpr int artwork_pitch(const artwork_spec& art) { return art.width * artwork_bytes_per_pixel(art.format); }
 
 // The stored pixels of each picture, in artwork_id order; generated at build time.
 extern const std::array<const std::uint8_t*, 6> artwork_pixels;

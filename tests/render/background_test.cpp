@@ -103,8 +103,8 @@ TEST_F(render_test, c64_samples_load_exactly_as_drawn_point_by_point)
 
 TEST_F(render_test, random_c64_data_loads_exactly_as_drawn_point_by_point)
 {
-    for (const unsigned seed : {1u, 2u}) {
-        const c64_picture picture = random_picture(seed);
+    for (const unsigned variant : {1u, 2u}) {
+        const c64_picture picture = random_picture(variant);
         for (const bool koala : {true, false}) {
             const std::string path = write_scratch_file(koala ? "r.koa" : "r.art", koala ? koala_file_bytes(picture)
                                                                                      : art_studio_file_bytes(picture));
@@ -114,7 +114,7 @@ TEST_F(render_test, random_c64_data_loads_exactly_as_drawn_point_by_point)
             testing::internal::GetCapturedStdout();
             const pixel_image loaded = read_texture(background_texture);
             draw_point_by_point(picture, koala);
-            EXPECT_EQ(read_texture(background_texture).pixels, loaded.pixels) << seed << " " << koala;
+            EXPECT_EQ(read_texture(background_texture).pixels, loaded.pixels) << variant << " " << koala;
         }
     }
 }

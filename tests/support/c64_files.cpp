@@ -24,9 +24,9 @@ std::vector<std::uint8_t> art_studio_file_bytes(const c64_picture& picture, std:
     return bytes;
 }
 
-c64_picture random_picture(unsigned seed)
+c64_picture random_picture(unsigned variant)
 {
-    std::mt19937 random(seed);
+    std::mt19937 random(variant);
     auto next = [&] { return static_cast<std::uint8_t>(random() & 0xFF); };
     c64_picture picture;
     for (auto& b : picture.bitmap)

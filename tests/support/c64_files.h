@@ -14,5 +14,5 @@ std::vector<std::uint8_t> koala_file_bytes(const c64_picture& picture, std::uint
 // The bytes of an Advanced Art Studio file holding picture's bitmap and screen.
 std::vector<std::uint8_t> art_studio_file_bytes(const c64_picture& picture, std::uint16_t load_address = 0x2000);
 
-// A picture filled with pseudo-random bytes from seed.
-c64_picture random_picture(unsigned seed);
+// A picture filled with pseudo-random bytes; each variant gives other bytes.
+c64_picture random_picture(unsigned variant);

@@ -84,8 +84,8 @@ TEST(artwork_tool, refuses_wrong_sizes_and_formats)
 
 TEST(artwork_tool, stored_pictures_have_the_table_sizes)
 {
-    for (const artwork_spec& spec : artwork_specs)
-        EXPECT_EQ(artwork_pitch(spec), spec.width * (spec.format == artwork_format::rgba32 ? 4 : 2)) << spec.name;
+    for (const artwork_spec& art : artwork_specs)
+        EXPECT_EQ(artwork_pitch(art), art.width * (art.format == artwork_format::rgba32 ? 4 : 2)) << art.name;
     // FONT holds opaque white and fully transparent pixels only.
     const auto* font = artwork_pixels[ARTWORK_FONT];
     for (int i = 0; i < 546 * 8; ++i) {
