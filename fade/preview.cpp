@@ -77,6 +77,16 @@ void draw_preview_cells(std::int16_t mode, int frame, int scale)
     SDL_RenderSetScale(renderer, 1.0f, 1.0f);
 }
 
+void show_preview_frame(std::int16_t mode, int frame, int scale, SDL_Texture* backup_texture)
+{
+    draw_preview_cells(mode, frame, scale);
+    draw_preview_field(static_cast<std::int16_t>(frame));
+    if (backup_texture != nullptr)
+        present_with_reflection(backup_texture);
+    else
+        present_screen();
+}
+
 void preview_fade(std::int16_t mode)
 {
     const int scale = editor_state.preview_scale;
@@ -96,12 +106,7 @@ void preview_fade(std::int16_t mode)
     for (int frame = 1; frame <= preview_frame_count; ++frame) {
         if (!preview_goes_on(event))
             break;
-        draw_preview_cells(mode, frame, scale);
-        draw_preview_field(static_cast<std::int16_t>(frame));
-        if (reflection)
-            present_with_reflection(backup_texture);
-        else
-            present_screen();
+        show_preview_frame(mode, frame, scale, reflection ? backup_texture : nullptr);
         SDL_Delay(static_cast<Uint32>(editor_state.preview_delay));
     }
     if (backup_texture != nullptr)

@@ -5,11 +5,17 @@
 // stops it; another key pauses until the next key or click.
 #pragma once
 
+#include <SDL.h>
+
 #include <cstdint>
 
 // Draws one frame's cells: every cell inside its fade window, its picture under black of the
 // step's alpha, at the preview's place for the scale (in the monitor at 1, the picture area at 2).
 void draw_preview_cells(std::int16_t mode, int frame, int scale);
+
+// Draws one frame's cells and its number and presents it, with the glass reflection laid over it
+// when a backup texture (140x86) is given to take it off again afterwards.
+void show_preview_frame(std::int16_t mode, int frame, int scale, SDL_Texture* backup_texture);
 
 // Plays the fade of the given mode (0 fade-in, 1 fade-out), then composes the main screen again.
 void preview_fade(std::int16_t mode);

@@ -1,0 +1,173 @@
+// Drawing figures of the editor next to their floors, in one run: loading a
+// picture against raw uploads of the same pixels, composing the screen,
+// preview frames and painting, and how the cost grows with the active cells.
+// Every iteration ends by reading back one pixel, which waits for the GPU, so
+// that queued work is counted where it was caused.
+#define SDL_MAIN_HANDLED
+#include "app/editor_state.h"
+#include "app/video.h"
+#include "draw/cell_markers.h"
+#include "draw/main_screen.h"
+#include "fade/fadedata.h"
+#include "fade/preview.h"
+#include "fade/preview_rules.h"
+#include "picture/background.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string samples = DUSKLET_SAMPLES_DIR;
+
+void wait_for_gpu()
+{
+    const SDL_Rect one{0, 0, 1, 1};
+    Uint32 pixel = 0;
+    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    benchmark::DoNotOptimize(pixel);
+}
+
+// Gives the first `active` cells the value 100 and the rest 0: in frame 107 only the first ones fade.
+void set_active_cells(int active)
+{
+    for (int i = 0; i < fade_cell_count; ++i)
+        fadedata[i] = i < active ? 100 : 0;
+}
+
+constexpr int busy_frame = 107;
+
+struct upload_target {
+    SDL_Texture* streaming;
+    SDL_Texture* target;
+    std::vector<Uint32> pixels;
+};
+
+upload_target make_upload_target(int width, int height)
+{
+    upload_target made{
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height),
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height),
+        std::vector<Uint32>(static_cast<std::size_t>(width) * height)};
+    for (std::size_t i = 0; i < made.pixels.size(); ++i)
+        made.pixels[i] = 0xFF000000u | static_cast<Uint32>(i * 2654435761u >> 8);
+    return made;
+}
+
+// One raw upload of a pixel buffer, copied onto a render target.
+void upload(upload_target& t, int width)
+{
+    SDL_UpdateTexture(t.streaming, nullptr, t.pixels.data(), width * 4);
+    SDL_SetRenderTarget(renderer, t.target);
+    SDL_RenderCopy(renderer, t.streaming, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer, screen_texture);
+}
+
+void floor_upload(benchmark::State& state)
+{
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    upload_target t = make_upload_target(width, height);
+    for (auto _ : state) {
+        upload(t, width);
+        wait_for_gpu();
+    }
+    SDL_DestroyTexture(t.streaming);
+    SDL_DestroyTexture(t.target);
+}
+
+// The raw-upload floor for what load_background produces: the picture and its doubled grid.
+void floor_upload_picture_and_grid(benchmark::State& state)
+{
+    upload_target picture = make_upload_target(320, 200);
+    upload_target grid = make_upload_target(640, 400);
+    for (auto _ : state) {
+        upload(picture, 320);
+        upload(grid, 640);
+        wait_for_gpu();
+    }
+    for (SDL_Texture* t : {picture.streaming, picture.target, grid.streaming, grid.target})
+        SDL_DestroyTexture(t);
+}
+
+void load_background_file(benchmark::State& state, const char* name)
+{
+    const std::string path = samples + "/" + name;
+    std::string error;
+    for (auto _ : state) {
+        if (!load_background(path, error))
+            state.SkipWithError(error.c_str());
+        wait_for_gpu();
+    }
+}
+
+void redraw_with_all_markers(benchmark::State& state)
+{
+    set_active_cells(fade_cell_count);
+    for (auto _ : state) {
+        redraw_screen();
+        wait_for_gpu();
+    }
+}
+
+void preview_frame(benchmark::State& state)
+{
+    const int scale = static_cast<int>(state.range(0));
+    set_active_cells(static_cast<int>(state.range(1)));
+    SDL_Texture* backup = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 140, 86);
+    redraw_screen();
+    for (auto _ : state) {
+        show_preview_frame(fade_in, busy_frame, scale, scale == 1 ? backup : nullptr);
+        wait_for_gpu();
+    }
+    SDL_DestroyTexture(backup);
+}
+
+void paint_one_marker(benchmark::State& state)
+{
+    redraw_screen();
+    int cell = 0;
+    for (auto _ : state) {
+        draw_cell_marker(16 * (cell % 40), 16 * (cell / 40), static_cast<std::uint8_t>(cell | 1));
+        present_screen();
+        wait_for_gpu();
+        cell = (cell + 1) % fade_cell_count;
+    }
+}
+
+void all_cell_markers(benchmark::State& state)
+{
+    set_active_cells(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        draw_all_cell_markers();
+        wait_for_gpu();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(floor_upload)->Args({320, 200})->Args({640, 400})->Unit(benchmark::kMillisecond);
+BENCHMARK(floor_upload_picture_and_grid)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(load_background_file, koala, "metal.koa")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(load_background_file, art_studio, "frontpic.art")->Unit(benchmark::kMillisecond);
+BENCHMARK(redraw_with_all_markers)->Unit(benchmark::kMillisecond);
+BENCHMARK(preview_frame)->ArgsProduct({{1, 2}, {0, 100, 500, 1000}})->ArgNames({"scale", "cells"})->Unit(benchmark::kMillisecond);
+BENCHMARK(paint_one_marker)->Unit(benchmark::kMillisecond);
+BENCHMARK(all_cell_markers)->Arg(0)->Arg(100)->Arg(500)->Arg(1000)->ArgName("cells")->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    set_editor_defaults();
+    init_video();
+    std::string error;
+    if (!load_background(samples + "/metal.koa", error))
+        return 1;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    close_video();
+    return 0;
+}

@@ -1,0 +1,29 @@
+// The editor's start-up with a picture and a fadedata file, up to the first
+// presented main screen, then shutdown: the same procedures main runs, less
+// the toolkit and the main loop.
+#define SDL_MAIN_HANDLED
+#include "app/console.h"
+#include "app/editor_state.h"
+#include "app/fatal.h"
+#include "app/video.h"
+#include "draw/main_screen.h"
+#include "fade/fadedata.h"
+#include "picture/background.h"
+
+#include <string>
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        console_line("usage: startup_probe picture fadedata");
+        return 2;
+    }
+    set_editor_defaults();
+    init_video();
+    std::string error;
+    if (!load_background(argv[1], error) || !load_fadedata(argv[2], error))
+        fatal_error(error);
+    redraw_screen();
+    close_video();
+    return 0;
+}
