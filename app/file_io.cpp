@@ -90,7 +90,11 @@ bool replace_file_contents(const std::string& name, std::span<const std::uint8_t
     if (folder.empty())
         folder = ".";
 
-    std::string temp_name = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    // A hidden name beside the target; built by appending (g++ 12 at -O3 warns falsely on "." + name).
+    std::string hidden_name = ".";
+    hidden_name += target.filename().string();
+    hidden_name += ".XXXXXX";
+    std::string temp_name = (folder / hidden_name).string();
     const int fd = mkstemp(temp_name.data());
     if (fd < 0) {
         reason = system_reason();

@@ -165,6 +165,9 @@ int main(int argc, char** argv)
     std::string error;
     if (!load_background(samples + "/metal.koa", error))
         return 1;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    benchmark::AddCustomContext("renderer", info.name);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
