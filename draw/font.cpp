@@ -1,7 +1,10 @@
 #include "draw/font.h"
 
 #include "app/video.h"
+#include "draw/batched_copy.h"
 #include "draw/text_format.h"
+
+#include <vector>
 
 void draw_glyph(int x, int y, int glyph)
 {
@@ -12,11 +15,24 @@ void draw_glyph(int x, int y, int glyph)
     SDL_RenderCopy(renderer, font_texture, &source, &target);
 }
 
-void draw_text(int x, int y, std::string_view text)
+void add_text_glyphs(int x, int y, std::string_view text, std::vector<SDL_Rect>& sources,
+                     std::vector<SDL_Rect>& targets)
 {
     int pen = x;
     for (const char character : text) {
-        draw_glyph(pen, y, glyph_number(character));
+        const int glyph = glyph_number(character);
+        if (glyph >= 0) {
+            sources.push_back({glyph_width * glyph, 0, glyph_width, glyph_height});
+            targets.push_back({pen, y, glyph_width, glyph_height});
+        }
         pen += glyph_width;
     }
+}
+
+void draw_text(int x, int y, std::string_view text)
+{
+    std::vector<SDL_Rect> sources;
+    std::vector<SDL_Rect> targets;
+    add_text_glyphs(x, y, text, sources, targets);
+    copy_rects(font_texture, sources, targets);
 }

@@ -4,9 +4,13 @@
 #include "app/editor_state.h"
 #include "app/main_loop.h"
 #include "app/video.h"
+#include "draw/batched_copy.h"
 #include "draw/main_screen.h"
 #include "fade/fadedata.h"
 #include "fade/preview_rules.h"
+
+#include <array>
+#include <vector>
 
 namespace {
 
@@ -59,21 +63,32 @@ void present_with_reflection(SDL_Texture* backup_texture)
 
 void draw_preview_cells(std::int16_t mode, int frame, int scale)
 {
+    // Each active cell gets its picture, then black of its step's alpha. Cells never overlap, so
+    // all pictures go in one draw call and the black in one call per alpha.
     const preview_layout layout = preview_layout_for(scale);
-    SDL_RenderSetScale(renderer, static_cast<float>(scale), static_cast<float>(scale));
+    std::vector<SDL_Rect> sources;
+    std::vector<SDL_Rect> targets;
+    std::array<std::vector<SDL_Rect>, fade_length> by_step;
     for (int row = 0; row < fade_rows; ++row)
         for (int column = 0; column < fade_columns; ++column) {
             const int value = fadedata[fade_cell_index(column, row)];
             if (!in_fade_window(value, frame))
                 continue;
-            const SDL_Rect source{8 * column, 8 * row, 8, 8};
-            const SDL_Rect target{layout.origin_x + 8 * column, layout.origin_y + 8 * row, 8, 8};
-            SDL_RenderCopy(renderer, background_texture, &source, &target);
+            sources.push_back({8 * column, 8 * row, 8, 8});
+            targets.push_back({layout.origin_x + 8 * column, layout.origin_y + 8 * row, 8, 8});
+            by_step[static_cast<std::size_t>(frame - value)].push_back(targets.back());
             if (mode != fade_in && mode != fade_out)
                 console_line(internal_error);
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, static_cast<Uint8>(overlay_alpha(mode, frame - value)));
-            SDL_RenderFillRect(renderer, &target);
         }
+    SDL_RenderSetScale(renderer, static_cast<float>(scale), static_cast<float>(scale));
+    copy_rects(background_texture, sources, targets);
+    for (int step = 0; step < fade_length; ++step) {
+        const std::vector<SDL_Rect>& cells = by_step[static_cast<std::size_t>(step)];
+        if (cells.empty())
+            continue;
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, static_cast<Uint8>(overlay_alpha(mode, step)));
+        SDL_RenderFillRects(renderer, cells.data(), static_cast<int>(cells.size()));
+    }
     SDL_RenderSetScale(renderer, 1.0f, 1.0f);
 }
 

@@ -77,3 +77,42 @@ TEST_F(render_test, pending_escape_stops_the_preview_at_once)
     EXPECT_LT(SDL_GetTicks64() - start, 5000u);
     expect_standing_render_state();
 }
+
+namespace {
+
+// The frame drawn the plain way: each cell inside its window copied and darkened on its own.
+void draw_cells_one_by_one(std::int16_t mode, int frame, int scale)
+{
+    const preview_layout layout = preview_layout_for(scale);
+    SDL_RenderSetScale(renderer, static_cast<float>(scale), static_cast<float>(scale));
+    for (int row = 0; row < 25; ++row)
+        for (int column = 0; column < 40; ++column) {
+            const int value = fadedata[fade_cell_index(column, row)];
+            if (!in_fade_window(value, frame))
+                continue;
+            const SDL_Rect source{8 * column, 8 * row, 8, 8};
+            const SDL_Rect target{layout.origin_x + 8 * column, layout.origin_y + 8 * row, 8, 8};
+            SDL_RenderCopy(renderer, background_texture, &source, &target);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, static_cast<Uint8>(overlay_alpha(mode, frame - value)));
+            SDL_RenderFillRect(renderer, &target);
+        }
+    SDL_RenderSetScale(renderer, 1.0f, 1.0f);
+}
+
+}  // namespace
+
+TEST_F(render_test, preview_frame_equals_cell_by_cell_drawing)
+{
+    fill_background_with_cell_colours();
+    for (int i = 0; i < fade_cell_count; ++i)
+        fadedata[i] = static_cast<std::uint8_t>((i * 37) % 40);  // a spread of steps in frame 30
+    for (const std::int16_t mode : {fade_in, fade_out})
+        for (const int scale : {1, 2}) {
+            redraw_screen();
+            draw_cells_one_by_one(mode, 30, scale);
+            const pixel_image expected = read_texture(screen_texture);
+            redraw_screen();
+            draw_preview_cells(mode, 30, scale);
+            EXPECT_EQ(read_texture(screen_texture).pixels, expected.pixels) << "mode " << mode << " scale " << scale;
+        }
+}
