@@ -93,6 +93,16 @@ void floor_upload_picture_and_grid(benchmark::State& state)
         SDL_DestroyTexture(t);
 }
 
+// The floor of everything that shows a frame: presenting the unchanged screen.
+void floor_present(benchmark::State& state)
+{
+    redraw_screen();
+    for (auto _ : state) {
+        present_screen();
+        wait_for_gpu();
+    }
+}
+
 void load_background_file(benchmark::State& state, const char* name)
 {
     const std::string path = samples + "/" + name;
@@ -151,6 +161,7 @@ void all_cell_markers(benchmark::State& state)
 
 BENCHMARK(floor_upload)->Args({320, 200})->Args({640, 400})->Unit(benchmark::kMillisecond);
 BENCHMARK(floor_upload_picture_and_grid)->Unit(benchmark::kMillisecond);
+BENCHMARK(floor_present)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(load_background_file, koala, "metal.koa")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(load_background_file, art_studio, "frontpic.art")->Unit(benchmark::kMillisecond);
 BENCHMARK(redraw_with_all_markers)->Unit(benchmark::kMillisecond);
