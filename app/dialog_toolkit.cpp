@@ -1,12 +1,51 @@
 #include "app/dialog_toolkit.h"
 
-#include "app/dialog_filter.h"
+#include "app/gtk_dialogs.h"
 
-#include <gtk/gtk.h>
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 namespace {
-bool toolkit_started = false;
+
+// The GTK module's entry points, found when the toolkit starts.
+struct toolkit_module {
+    decltype(&dusklet_gtk_start) start = nullptr;
+    decltype(&dusklet_gtk_process_pending) process_pending = nullptr;
+    decltype(&dusklet_gtk_run_dialog) run_dialog = nullptr;
+    decltype(&dusklet_gtk_free) free_text = nullptr;
+};
+
+toolkit_module toolkit;
 bool toolkit_tried = false;
+bool toolkit_started = false;
+std::string toolkit_problem = "the desktop toolkit was not started";
+
+constexpr const char* module_name = "libdusklet_gtk_dialogs.so";
+
+// The module lies beside the executable when built, or in lib/dusklet when installed.
+std::string find_module()
+{
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return module_name;
+    for (const auto& candidate : {exe.parent_path() / module_name,
+                                  exe.parent_path().parent_path() / "lib" / "dusklet" / module_name})
+        if (std::filesystem::exists(candidate, ec))
+            return candidate.string();
+    return module_name;
+}
+
+template <typename function_type>
+bool find_symbol(void* module, const char* name, function_type& function)
+{
+    function = reinterpret_cast<function_type>(dlsym(module, name));
+    return function != nullptr;
+}
+
 }  // namespace
 
 void init_dialog_toolkit()
@@ -14,52 +53,42 @@ void init_dialog_toolkit()
     if (toolkit_tried)
         return;
     toolkit_tried = true;
-    toolkit_started = gtk_init_check(nullptr, nullptr);
+    // GTK cannot be unloaded again, so the module stays for the whole run.
+    void* module = dlopen(find_module().c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+        toolkit_problem = std::string("the desktop toolkit could not be loaded: ") + dlerror();
+        return;
+    }
+    if (!find_symbol(module, "dusklet_gtk_start", toolkit.start) ||
+        !find_symbol(module, "dusklet_gtk_process_pending", toolkit.process_pending) ||
+        !find_symbol(module, "dusklet_gtk_run_dialog", toolkit.run_dialog) ||
+        !find_symbol(module, "dusklet_gtk_free", toolkit.free_text)) {
+        toolkit_problem = "the desktop toolkit module is incomplete";
+        return;
+    }
+    toolkit_started = toolkit.start() != 0;
+    if (!toolkit_started)
+        toolkit_problem = "the desktop toolkit could not start: no display it can use";
 }
 
 void dialog_toolkit_process_pending()
 {
-    if (!toolkit_started)
-        return;
-    while (gtk_events_pending())
-        gtk_main_iteration();
+    if (toolkit_started)
+        toolkit.process_pending();
 }
 
 file_dialog_outcome run_file_dialog(file_dialog_kind kind, std::string_view filter, std::string& chosen,
                                     std::string& reason)
 {
     if (!toolkit_started) {
-        reason = "the desktop toolkit could not start: no display it can use";
+        reason = toolkit_problem;
         return file_dialog_outcome::unavailable;
     }
-    const bool open = kind == file_dialog_kind::open_file;
-    GtkWidget* dialog = gtk_file_chooser_dialog_new(
-        open ? "Open a file" : "Save file as", nullptr,
-        open ? GTK_FILE_CHOOSER_ACTION_OPEN : GTK_FILE_CHOOSER_ACTION_SAVE, "_Cancel", GTK_RESPONSE_CANCEL,
-        open ? "_Open" : "_Save", GTK_RESPONSE_ACCEPT, nullptr);
-    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
-    // Return in the name field confirms only with a default response.
-    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
-    if (!open)
-        gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
-    for (const filter_choice& choice : parse_dialog_filter(filter)) {
-        GtkFileFilter* file_filter = gtk_file_filter_new();
-        gtk_file_filter_set_name(file_filter, choice.description.c_str());
-        for (const std::string& pattern : choice.patterns)
-            gtk_file_filter_add_pattern(file_filter, pattern.c_str());
-        gtk_file_chooser_add_filter(chooser, file_filter);
-    }
-    const bool confirmed = gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT;
-    file_dialog_outcome outcome = file_dialog_outcome::cancelled;
-    if (confirmed) {
-        if (gchar* name = gtk_file_chooser_get_filename(chooser)) {
-            chosen = name;
-            g_free(name);
-            outcome = file_dialog_outcome::confirmed;
-        }
-    }
-    gtk_widget_destroy(dialog);
-    // Take the dialog off the screen now, before the editor loads the file and perhaps reports an error.
-    dialog_toolkit_process_pending();
-    return outcome;
+    char* path = nullptr;
+    const std::string filter_text(filter);
+    if (toolkit.run_dialog(kind == file_dialog_kind::save_file ? 1 : 0, filter_text.c_str(), &path) == 0)
+        return file_dialog_outcome::cancelled;
+    chosen = path;
+    toolkit.free_text(path);
+    return file_dialog_outcome::confirmed;
 }

@@ -232,6 +232,29 @@ void window_test::start_editor(const std::vector<std::string>& args)
     // The left margin beside the picture is plain grey once the main screen is presented.
     ASSERT_TRUE(wait_for_screen([](const screenshot& s) { return s.width == 680 && s.at(5, 300) == screen_grey; }))
         << "the main screen did not appear";
+    // After the first screen the editor still starts its dialog toolkit; input sent meanwhile
+    // can go astray, so wait until it sits idle in its event loop.
+    wait_until_idle();
+}
+
+void window_test::wait_until_idle()
+{
+    const std::string path = "/proc/" + std::to_string(editor_pid) + "/schedstat";
+    auto cpu_time = [&] {
+        std::ifstream in(path);
+        unsigned long long ns = 0;
+        in >> ns;
+        return ns;
+    };
+    const auto deadline = steady::now() + 10s;
+    unsigned long long last = cpu_time();
+    int quiet = 0;
+    while (quiet < 3 && steady::now() < deadline) {
+        std::this_thread::sleep_for(50ms);
+        const unsigned long long now = cpu_time();
+        quiet = now == last ? quiet + 1 : 0;
+        last = now;
+    }
 }
 
 Window window_test::find_window(const std::string& title, std::chrono::milliseconds timeout)

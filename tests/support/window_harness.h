@@ -53,6 +53,8 @@ protected:
 
     // Starts dusklet on this test's display and waits until its main screen shows.
     void start_editor(const std::vector<std::string>& args);
+    // Waits until the editor has used no CPU for a while: it sits in its event wait.
+    void wait_until_idle();
     // Starts dusklet without waiting for anything.
     void launch_editor(const std::vector<std::string>& args);
 
