@@ -161,10 +161,21 @@ int ignore_x_errors(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
-process_result run_without_display(const std::vector<std::string>& args, std::chrono::seconds timeout)
+process_result run_without_display(const std::vector<std::string>& args, std::chrono::seconds timeout,
+                                   const std::string& running_after)
 {
     const std::string out_path = scratch_dir() + "/stdout.txt";
     const pid_t pid = spawn_editor(args, "", out_path, scratch_dir() + "/stderr.txt");
+    if (!running_after.empty()) {
+        auto ended = [pid] {
+            siginfo_t info{};
+            return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0;
+        };
+        const auto deadline = steady::now() + timeout;
+        while (steady::now() < deadline && read_text(out_path).find(running_after) == std::string::npos && !ended())
+            std::this_thread::sleep_for(20ms);
+        timeout = std::chrono::seconds(1);
+    }
     process_result result;
     result.exit_status = wait_or_kill(pid, timeout);
     result.output = read_text(out_path);

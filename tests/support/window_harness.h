@@ -40,8 +40,11 @@ struct process_result {
 std::string dusklet_binary();
 std::string samples_dir();
 
-// Runs dusklet without any display (SDL's offscreen driver) until it ends.
-process_result run_without_display(const std::vector<std::string>& args, std::chrono::seconds timeout);
+// Runs dusklet without any display (SDL's offscreen driver) until it ends. With running_after,
+// an editor whose output shows that text is left running a moment longer and then stopped;
+// exit_status -1 then means it was still running.
+process_result run_without_display(const std::vector<std::string>& args, std::chrono::seconds timeout,
+                                   const std::string& running_after = "");
 
 // True when both channels differ by at most tolerance.
 bool near(const rgb& a, const rgb& b, int tolerance);
