@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 # `make run ARGS=` starts it empty.
 ARGS ?= examples/dusk.koa examples/circle.fade
 
-.PHONY: all deps build run test bench screenshots clean
+.PHONY: all deps build run test test-asan fuzz bench screenshots clean
 
 all: build
 
@@ -21,6 +21,40 @@ run: build
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j2
 
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# SDL unloads the GL driver at shutdown, which turns the driver's own
+# allocations into leak reports without names; preloading the driver keeps it
+# (and its memory) in place, so that only real leaks are reported.
+GL_DRIVER_LIBS = $(wildcard /usr/lib/x86_64-linux-gnu/libEGL_mesa.so.0 /usr/lib/x86_64-linux-gnu/libGLX_mesa.so.0 \
+	/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so)
+SANITIZER_PRELOAD = $(shell $(CXX) -print-file-name=libasan.so) $(GL_DRIVER_LIBS)
+SANITIZER_OPTIONS = \
+	LD_PRELOAD="$(SANITIZER_PRELOAD)" \
+	ASAN_OPTIONS=exitcode=23:detect_leaks=1 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=23 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer-suppressions.txt:print_suppressions=0
+
+test-asan: deps
+	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUSKLET_SANITIZE=ON
+	cmake --build build-asan
+	$(SANITIZER_OPTIONS) ctest --test-dir build-asan --output-on-failure -j2
+
+# Each libFuzzer target for FUZZ_SECONDS from the corpus in tests/fuzz/corpus; new inputs
+# found go to build-fuzz/corpus, and any crash is left as a file to add to the corpus.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUSKLET_FUZZ=ON
+	cmake --build build-fuzz
+	@for target in koala art_studio fadedata picture_name; do \
+	  mkdir -p build-fuzz/corpus/$$target; \
+	  if build-fuzz/tests/fuzz/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=build-fuzz/crash-$$target- \
+	       build-fuzz/corpus/$$target tests/fuzz/corpus/$$target > build-fuzz/fuzz-$$target.log 2>&1; then \
+	    echo "$$target: $$(grep -E '^Done' build-fuzz/fuzz-$$target.log), no finding"; \
+	  else \
+	    echo "$$target: FINDING, see build-fuzz/fuzz-$$target.log"; exit 1; \
+	  fi; \
+	done
+
 # Not part of `make test`: timings belong to a quiet release build.
 bench: deps
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release
@@ -32,4 +66,4 @@ screenshots: build
 	tools/make-screenshots $(BUILD_DIR) docs
 
 clean:
-	rm -rf $(BUILD_DIR) build-release
+	rm -rf $(BUILD_DIR) build-release build-asan build-fuzz

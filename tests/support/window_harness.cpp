@@ -189,6 +189,7 @@ void window_test::SetUp()
     xvfb_pid = fork();
     if (xvfb_pid == 0) {
         close(fds[0]);
+        unsetenv("LD_PRELOAD");  // sanitizer runs preload their runtime for the editor, not for the X server
         const int null = open("/dev/null", O_RDWR);
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
@@ -281,7 +282,7 @@ Window window_test::find_window(const std::string& title, std::chrono::milliseco
 
 bool window_test::xdotool(const std::string& arguments)
 {
-    const std::string command = "DISPLAY=" + display_name + " xdotool " + arguments + " >/dev/null 2>&1";
+    const std::string command = "env -u LD_PRELOAD DISPLAY=" + display_name + " xdotool " + arguments + " >/dev/null 2>&1";
     return std::system(command.c_str()) == 0;
 }
 
@@ -385,6 +386,7 @@ bool window_test::editor_running()
 }
 
 std::string window_test::editor_output() { return read_text(output_file); }
+std::string window_test::editor_errors() { return read_text(scratch_dir() + "/editor-stderr.txt"); }
 
 bool window_test::answer_box(const std::string& title, const std::string& key)
 {

@@ -91,8 +91,9 @@ protected:
     int wait_for_exit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
     bool editor_running();
 
-    // Everything the editor has written to standard output so far.
+    // Everything the editor has written to standard output so far, and to standard error.
     std::string editor_output();
+    std::string editor_errors();
 
     // Whether the mouse cursor shows anything (false while an application hides it).
     bool cursor_visible();

@@ -157,7 +157,7 @@ TEST_F(editing, speed_keys_on_every_keyboard)
                                 3s));
     // A + key of its own reports SDLK_PLUS.
     ASSERT_TRUE(xdotool("windowfocus --sync " + std::to_string(editor_window)));
-    const std::string remap = "DISPLAY=" + display_name + " xmodmap -e 'keycode 21 = plus plus'";
+    const std::string remap = "env -u LD_PRELOAD DISPLAY=" + display_name + " xmodmap -e 'keycode 21 = plus plus'";
     ASSERT_EQ(std::system(remap.c_str()), 0);
     press("plus");
     EXPECT_TRUE(wait_for_screen([&](const screenshot& sh) { return text_mismatch(sh, 510, 68, "speed:62").empty(); },

@@ -78,7 +78,7 @@ TEST_F(window_test, fatal_error_shows_its_box_and_ends_with_status_1)
 {
     launch_editor({samples_dir() + "/metal.koa", scratch_dir() + "/missing.bin"});
     ASSERT_TRUE(answer_box("an error has occured", "Return")) << editor_output();
-    EXPECT_EQ(wait_for_exit(), 1);
+    EXPECT_EQ(wait_for_exit(), 1) << editor_errors();
     EXPECT_NE(editor_output().find("\nERROR: Cannot open fadedata \"" + scratch_dir() + "/missing.bin\". ("),
               std::string::npos)
         << editor_output();
@@ -95,6 +95,6 @@ TEST_F(window_test, quitting_goes_through_the_confirmation)
 
     request_close(editor_window);
     ASSERT_TRUE(answer_box("confirm exit", "Return"));
-    EXPECT_EQ(wait_for_exit(), 0);
+    EXPECT_EQ(wait_for_exit(), 0) << editor_errors();
     EXPECT_EQ(editor_output(), "Dusklet v1.0 [29.01.2016] *** by Qorvane\n");
 }
