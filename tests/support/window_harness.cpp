@@ -179,6 +179,7 @@ process_result run_without_display(const std::vector<std::string>& args, std::ch
     process_result result;
     result.exit_status = wait_or_kill(pid, timeout);
     result.output = read_text(out_path);
+    result.errors = read_text(scratch_dir() + "/stderr.txt");
     return result;
 }
 

@@ -34,6 +34,7 @@ struct screenshot {
 struct process_result {
     int exit_status = -1;  // -1 when it had to be killed
     std::string output;    // standard output
+    std::string errors;    // standard error, to explain a failure
 };
 
 // Path of the built editor and the folder of sample pictures.

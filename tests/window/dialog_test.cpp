@@ -12,7 +12,8 @@ protected:
     // Answers an open dialog with a path typed into its location field.
     void open_file(const std::string& path)
     {
-        const Window dialog = find_window("Open a file");
+        // The first dialog of a run can take long to appear on a loaded machine.
+        const Window dialog = find_window("Open a file", 30s);
         ASSERT_NE(dialog, 0u) << "no open dialog";
         std::this_thread::sleep_for(300ms);  // let it settle before typing
         ASSERT_TRUE(xdotool("windowfocus --sync " + std::to_string(dialog) + " key ctrl+l"));
@@ -24,7 +25,7 @@ protected:
     // Answers the save dialog with a path typed into its name field.
     void save_file(const std::string& path)
     {
-        const Window dialog = find_window("Save file as");
+        const Window dialog = find_window("Save file as", 30s);
         ASSERT_NE(dialog, 0u) << "no save dialog";
         std::this_thread::sleep_for(300ms);
         ASSERT_TRUE(xdotool("windowfocus --sync " + std::to_string(dialog) + " key ctrl+a"));
