@@ -109,27 +109,38 @@ std::string read_text(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string window_title(Display* display, Window window)
+// The items of a window property (bytes for 8-bit, longs for 32-bit properties); empty when it is absent.
+template <typename item_type>
+std::vector<item_type> window_property(Display* display, Window window, const char* name, Atom type,
+                                       long max_items)
 {
-    Atom net_wm_name = XInternAtom(display, "_NET_WM_NAME", False);
-    Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    Atom type = None;
+    Atom actual_type = None;
     int format = 0;
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    std::string title;
-    if (XGetWindowProperty(display, window, net_wm_name, 0, 1024, False, utf8, &type, &format, &count, &after,
-                           &data) == Success &&
+    std::vector<item_type> items;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, max_items, False, type,
+                           &actual_type, &format, &count, &after, &data) == Success &&
         data != nullptr) {
-        title.assign(reinterpret_cast<char*>(data), count);
-        XFree(data);
+        const auto* first = reinterpret_cast<const item_type*>(data);
+        items.assign(first, first + count);
     }
+    if (data != nullptr)
+        XFree(data);
+    return items;
+}
+
+std::string window_title(Display* display, Window window)
+{
+    const std::vector<char> name =
+        window_property<char>(display, window, "_NET_WM_NAME", XInternAtom(display, "UTF8_STRING", False), 1024);
+    std::string title(name.begin(), name.end());
     if (title.empty()) {
-        char* name = nullptr;
-        if (XFetchName(display, window, &name) && name != nullptr) {
-            title = name;
-            XFree(name);
+        char* old_name = nullptr;
+        if (XFetchName(display, window, &old_name) && old_name != nullptr) {
+            title = old_name;
+            XFree(old_name);
         }
     }
     return title;
@@ -422,23 +433,9 @@ std::string text_mismatch(const screenshot& shot, int x, int y, std::string_view
 
 bool window_test::has_icon(Window window)
 {
-    Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    const bool found = XGetWindowProperty(display, window, icon, 0, 4, False, AnyPropertyType, &type, &format, &count,
-                                          &after, &data) == Success &&
-                       count >= 2;
-    if (data != nullptr) {
-        // The first two longs are the icon's width and height.
-        const long* longs = reinterpret_cast<const long*>(data);
-        const bool right_size = count >= 2 && longs[0] == 128 && longs[1] == 128;
-        XFree(data);
-        return found && right_size;
-    }
-    return false;
+    // The property starts with the icon's width and height.
+    const std::vector<long> icon = window_property<long>(display, window, "_NET_WM_ICON", AnyPropertyType, 4);
+    return icon.size() >= 2 && icon[0] == 128 && icon[1] == 128;
 }
 
 bool window_test::cursor_visible()
