@@ -55,6 +55,10 @@ using steady = std::chrono::steady_clock;
 pid_t spawn_editor(const std::vector<std::string>& args, const std::string& display, const std::string& out_path,
                    const std::string& err_path)
 {
+    // Emptied here, not only in the child: a caller that reads the output at once must not see
+    // what an earlier run left in the same file.
+    std::ofstream(out_path, std::ios::trunc);
+    std::ofstream(err_path, std::ios::trunc);
     const pid_t pid = fork();
     if (pid != 0)
         return pid;
@@ -85,6 +89,9 @@ pid_t spawn_editor(const std::vector<std::string>& args, const std::string& disp
     _exit(127);
 }
 
+// The exit status of a waitpid status; 128 + the signal for a process a signal ended.
+int exit_status_of(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
 // Waits for pid to end; its exit status, or -1 after killing it when timeout ran out.
 int wait_or_kill(pid_t pid, std::chrono::milliseconds timeout)
 {
@@ -93,7 +100,7 @@ int wait_or_kill(pid_t pid, std::chrono::milliseconds timeout)
     while (true) {
         const pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            return exit_status_of(status);
         if (steady::now() > deadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
@@ -390,7 +397,7 @@ bool window_test::editor_running()
         return false;
     int status = 0;
     if (waitpid(editor_pid, &status, WNOHANG) == editor_pid) {
-        exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        exit_status = exit_status_of(status);
         editor_pid = -1;
         return false;
     }

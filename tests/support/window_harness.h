@@ -32,7 +32,7 @@ struct screenshot {
 };
 
 struct process_result {
-    int exit_status = -1;  // -1 when it had to be killed
+    int exit_status = -1;  // -1 when it had to be killed, 128 + the signal when a signal ended it
     std::string output;    // standard output
     std::string errors;    // standard error, to explain a failure
 };
