@@ -85,8 +85,10 @@ void init_video()
     if (SDL_Init(SDL_INIT_VIDEO) < 0)
         fatal_error_without_box("ERROR: Could not initialize SDL. (" + sdl_error() + ")");
 
+    // Hidden until the renderer exists: a GL renderer replaces the window's X window with one
+    // of its own, and a shown window would flash on the desktop, vanish and come back.
     main_window = SDL_CreateWindow(std::string(banner_text).c_str(), SDL_WINDOWPOS_UNDEFINED,
-                                   SDL_WINDOWPOS_UNDEFINED, window_width, window_height, SDL_WINDOW_SHOWN);
+                                   SDL_WINDOWPOS_UNDEFINED, window_width, window_height, SDL_WINDOW_HIDDEN);
     if (main_window == nullptr)
         fatal_error("ERROR: Could not create window. (" + sdl_error() + ")");
 
@@ -108,6 +110,7 @@ void init_video()
     reflection_texture = create_artwork(ARTWORK_REFLEKTION, "reflection_texture");
 
     SDL_SetRenderTarget(renderer, screen_texture);
+    SDL_ShowWindow(main_window);
 }
 
 void close_video()

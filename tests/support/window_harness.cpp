@@ -261,11 +261,29 @@ void window_test::start_editor(const std::vector<std::string>& args)
     editor_window = find_window("Dusklet v1.0 [29.01.2016]");
     ASSERT_NE(editor_window, 0u) << "the editor window did not appear; output: " << editor_output();
     // The left margin beside the picture is plain grey once the main screen is presented.
-    ASSERT_TRUE(wait_for_screen([](const screenshot& s) { return s.width == 680 && s.at(5, 300) == screen_grey; }))
-        << "the main screen did not appear";
+    screenshot shot;
+    const bool shown =
+        wait_for_screen([](const screenshot& s) { return s.width == 680 && s.at(5, 300) == screen_grey; }, shot);
+    ASSERT_TRUE(shown) << "the main screen did not appear: " << describe_state(shot);
     // After the first screen the editor still starts its dialog toolkit; input sent meanwhile
     // can go astray, so wait until it sits idle in its event loop.
     wait_until_idle();
+}
+
+std::string window_test::describe_state(const screenshot& last_shot)
+{
+    std::ostringstream out;
+    if (last_shot.width > 0)
+        out << "the window is " << last_shot.width << "x" << last_shot.height << ", pixel (5, 300) is "
+            << last_shot.at(5, 300);
+    else
+        out << "the window cannot be read";
+    if (editor_running())
+        out << "; the editor is still running";
+    else
+        out << "; the editor ended with status " << exit_status;
+    out << "; output: " << editor_output() << "; errors: " << editor_errors();
+    return out.str();
 }
 
 void window_test::wait_until_idle()

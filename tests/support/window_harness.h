@@ -57,6 +57,8 @@ protected:
 
     // Starts dusklet on this test's display and waits until its main screen shows.
     void start_editor(const std::vector<std::string>& args);
+    // What a failed wait saw: the last screenshot, whether the editor still runs, its output.
+    std::string describe_state(const screenshot& last_shot);
     // Waits until the editor has used no CPU for a while: it sits in its event wait.
     void wait_until_idle();
     // Starts dusklet without waiting for anything.

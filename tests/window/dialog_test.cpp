@@ -34,15 +34,17 @@ protected:
     }
 
     // Presses Return in the dialog until it closes: the first Return may only take the
-    // completion that GTK offers for the typed path.
+    // completion that GTK offers for the typed path, and a loaded machine may be slow to act.
     void confirm(const std::string& title)
     {
-        for (int attempt = 0; attempt < 3; ++attempt) {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < deadline) {
             const Window dialog = find_window(title, 100ms);
             if (dialog == 0)
                 return;
-            ASSERT_TRUE(xdotool("windowfocus --sync " + std::to_string(dialog) + " key Return"));
-            for (int i = 0; i < 10 && find_window(title, 10ms) != 0; ++i)
+            // The dialog may close between finding it and the key; the next round sees that.
+            xdotool("windowfocus --sync " + std::to_string(dialog) + " key Return");
+            for (int i = 0; i < 15 && find_window(title, 10ms) != 0; ++i)
                 std::this_thread::sleep_for(100ms);
         }
         ASSERT_EQ(find_window(title, 100ms), 0u) << title << " did not close";
