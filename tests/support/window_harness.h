@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,14 @@ struct screenshot {
     int width = 0;
     int height = 0;
     std::vector<rgb> pixels;
-    rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    // Throws for a point outside the picture, so a missing or short picture fails the test cleanly.
+    rgb at(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            throw std::out_of_range("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") outside " +
+                                    std::to_string(width) + "x" + std::to_string(height));
+        return pixels[static_cast<std::size_t>(y) * width + x];
+    }
     bool operator==(const screenshot&) const = default;
 };
 

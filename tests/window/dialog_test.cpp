@@ -65,7 +65,7 @@ protected:
 
 TEST_F(dialogs, save_writes_the_grid_and_open_loads_it_back)
 {
-    start_editor({samples_dir() + "/metal.koa"});
+    ASSERT_NO_FATAL_FAILURE(start_editor({samples_dir() + "/metal.koa"}));
     const screenshot plain = shoot();
     move_mouse(28, 88);
     click(1);
@@ -104,7 +104,7 @@ TEST_F(dialogs, save_writes_the_grid_and_open_loads_it_back)
 
 TEST_F(dialogs, open_background_replaces_the_picture)
 {
-    start_editor({samples_dir() + "/metal.koa"});
+    ASSERT_NO_FATAL_FAILURE(start_editor({samples_dir() + "/metal.koa"}));
     const screenshot before = shoot();
     press("b");
     open_file(samples_dir() + "/desolate.art");
@@ -115,7 +115,7 @@ TEST_F(dialogs, open_background_replaces_the_picture)
 
 TEST_F(dialogs, cancelled_dialog_and_input_meanwhile_change_nothing)
 {
-    start_editor({samples_dir() + "/metal.koa"});
+    ASSERT_NO_FATAL_FAILURE(start_editor({samples_dir() + "/metal.koa"}));
     const screenshot before = shoot();
     press("b");
     const Window dialog = find_window("Open a file");
@@ -143,7 +143,7 @@ TEST_F(dialogs, a_bad_file_is_reported_and_changes_nothing)
     std::vector<std::uint8_t> fade(1000, 0);
     fade[100] = 0x11;
     const std::string good = write_scratch_file("good.fade", fade);
-    start_editor({samples_dir() + "/metal.koa", good});
+    ASSERT_NO_FATAL_FAILURE(start_editor({samples_dir() + "/metal.koa", good}));
     const screenshot before = shoot();
 
     const std::string short_fade = write_scratch_file("short.fade", std::vector<std::uint8_t>(999, 3));

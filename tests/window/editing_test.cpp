@@ -20,7 +20,7 @@ protected:
     // Starts on the sample picture and remembers the plain screen.
     void start()
     {
-        start_editor({samples_dir() + "/bridge.koa"});
+        ASSERT_NO_FATAL_FAILURE(start_editor({samples_dir() + "/bridge.koa"}));
         plain = shoot();
     }
 
@@ -47,7 +47,7 @@ protected:
 
 TEST_F(editing, left_button_paints_right_button_erases)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     move_mouse(cell_x(3), cell_y(4));
     button_down(1);
     move_mouse(cell_x(5), cell_y(4));
@@ -78,7 +78,7 @@ TEST_F(editing, left_button_paints_right_button_erases)
 
 TEST_F(editing, a_press_outside_the_picture_paints_nothing)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     move_mouse(10, 300);
     button_down(1);
     move_mouse(cell_x(2), cell_y(10));
@@ -95,7 +95,7 @@ TEST_F(editing, a_press_outside_the_picture_paints_nothing)
 
 TEST_F(editing, leaving_the_picture_with_the_button_held_keeps_the_last_cell)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     press("Up Up");  // value 3
     move_mouse(cell_x(39), cell_y(12));
     button_down(1);
@@ -109,7 +109,7 @@ TEST_F(editing, leaving_the_picture_with_the_button_held_keeps_the_last_cell)
 
 TEST_F(editing, value_keys_and_wheel_step_and_wrap)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     move_mouse(cell_x(10), cell_y(10));
     struct step {
         const char* input;  // keys, or "wheel N" for a wheel button
@@ -134,7 +134,7 @@ TEST_F(editing, value_keys_and_wheel_step_and_wrap)
 
 TEST_F(editing, speed_keys_on_every_keyboard)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     struct step {
         const char* keys;
         const char* shown;
@@ -168,7 +168,7 @@ TEST_F(editing, toggles_redraw_the_screen)
 {
     std::vector<std::uint8_t> fade(1000, 0);
     fade[40 * 3 + 3] = 0x21;
-    start_editor({samples_dir() + "/bridge.koa", write_scratch_file("fade.bin", fade)});
+    ASSERT_NO_FATAL_FAILURE(start_editor({samples_dir() + "/bridge.koa", write_scratch_file("fade.bin", fade)}));
     const screenshot with_markers = shoot();
     ASSERT_EQ(text_mismatch(with_markers, 22 + 48, 84 + 48, "21"), "");
 
@@ -197,7 +197,7 @@ TEST_F(editing, toggles_redraw_the_screen)
 
 TEST_F(editing, help_page_hides_the_cursor_until_a_key)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     move_mouse(300, 300);
     EXPECT_TRUE(cursor_visible());
     press("F1");

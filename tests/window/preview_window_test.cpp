@@ -17,8 +17,8 @@ protected:
     // Starts with every cell at 0x40 and a slower speed: a run lasts over ten seconds.
     void start_slow()
     {
-        start_editor({samples_dir() + "/graveyard.koa",
-                      write_scratch_file("fade.bin", std::vector<std::uint8_t>(1000, 0x40))});
+        const std::string fade = write_scratch_file("fade.bin", std::vector<std::uint8_t>(1000, 0x40));
+        ASSERT_NO_FATAL_FAILURE(start_editor({samples_dir() + "/graveyard.koa", fade}));
         for (int i = 0; i < 4; ++i)
             press("minus");
         ASSERT_TRUE(wait_for_screen([](const screenshot& s) { return text_mismatch(s, 510, 68, "speed:56").empty(); }));
@@ -32,7 +32,7 @@ protected:
 
 TEST_F(preview, fade_in_plays_in_the_monitor_and_leaves_no_trace)
 {
-    start_slow();
+    ASSERT_NO_FATAL_FAILURE(start_slow());
     press("space");
     screenshot shot;
     ASSERT_TRUE(wait_for_screen([&](const screenshot& s) { return previewing(s); }, shot));
@@ -50,7 +50,7 @@ TEST_F(preview, fade_in_plays_in_the_monitor_and_leaves_no_trace)
 
 TEST_F(preview, another_key_pauses_and_a_click_resumes)
 {
-    start_slow();
+    ASSERT_NO_FATAL_FAILURE(start_slow());
     press("Return");
     ASSERT_TRUE(wait_for_screen([&](const screenshot& s) { return previewing(s); }));
     press("a");
@@ -68,7 +68,7 @@ TEST_F(preview, another_key_pauses_and_a_click_resumes)
 
 TEST_F(preview, closing_the_window_ends_only_the_preview)
 {
-    start_slow();
+    ASSERT_NO_FATAL_FAILURE(start_slow());
     press("space");
     ASSERT_TRUE(wait_for_screen([&](const screenshot& s) { return previewing(s); }));
     request_close(editor_window);
@@ -79,7 +79,7 @@ TEST_F(preview, closing_the_window_ends_only_the_preview)
 
 TEST_F(preview, scale_2_plays_over_the_picture_area_without_monitor)
 {
-    start_slow();
+    ASSERT_NO_FATAL_FAILURE(start_slow());
     press("p");
     ASSERT_TRUE(wait_for_screen([](const screenshot& s) { return text_mismatch(s, 580, 68, "scale:2x").empty(); }));
     const screenshot scaled = shoot();

@@ -23,7 +23,7 @@ TEST_F(window_test, main_screen_shows_the_picture_the_grid_and_the_markers)
     fade[5 * 40 + 7] = 0x42;
     fade[24 * 40 + 39] = 0x0c;
     const std::string picture = samples_dir() + "/metal.koa";
-    start_editor({picture, write_scratch_file("fade.bin", fade)});
+    ASSERT_NO_FATAL_FAILURE(start_editor({picture, write_scratch_file("fade.bin", fade)}));
     const screenshot shot = shoot();
     EXPECT_TRUE(has_icon(editor_window));
 
@@ -66,7 +66,7 @@ TEST_F(window_test, main_screen_shows_the_picture_the_grid_and_the_markers)
 
 TEST_F(window_test, without_arguments_the_picture_is_black_with_grid)
 {
-    start_editor({});
+    ASSERT_NO_FATAL_FAILURE(start_editor({}));
     const screenshot shot = shoot();
     EXPECT_EQ(shot.at(20 + 8, 80 + 8), (rgb{0, 0, 0}));
     EXPECT_EQ(shot.at(659, 479), (rgb{0, 0, 0}));
@@ -86,7 +86,7 @@ TEST_F(window_test, fatal_error_shows_its_box_and_ends_with_status_1)
 
 TEST_F(window_test, quitting_goes_through_the_confirmation)
 {
-    start_editor({});
+    ASSERT_NO_FATAL_FAILURE(start_editor({}));
     press("Escape");
     ASSERT_TRUE(answer_box("confirm exit", "Escape"));
     std::this_thread::sleep_for(300ms);
