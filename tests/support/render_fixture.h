@@ -6,8 +6,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/pixel_index.h"
+
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,14 +24,7 @@ struct pixel_image {
     int width = 0;
     int height = 0;
     std::vector<pixel> pixels;
-    // Throws for a point outside the picture, so a missing or short picture fails the test cleanly.
-    pixel at(int x, int y) const
-    {
-        if (x < 0 || y < 0 || x >= width || y >= height)
-            throw std::out_of_range("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") outside " +
-                                    std::to_string(width) + "x" + std::to_string(height));
-        return pixels[static_cast<std::size_t>(y) * width + x];
-    }
+    pixel at(int x, int y) const { return pixels[pixel_index(x, y, width, height)]; }
 };
 
 // Reads back every pixel of a render-target texture; the render target is screen_texture afterwards.

@@ -273,9 +273,11 @@ void window_test::start_editor(const std::vector<std::string>& args)
 std::string window_test::describe_state(const screenshot& last_shot)
 {
     std::ostringstream out;
-    if (last_shot.width > 0)
+    if (last_shot.width > 5 && last_shot.height > 300)
         out << "the window is " << last_shot.width << "x" << last_shot.height << ", pixel (5, 300) is "
             << last_shot.at(5, 300);
+    else if (last_shot.width > 0)
+        out << "the window is " << last_shot.width << "x" << last_shot.height;
     else
         out << "the window cannot be read";
     if (editor_running())

@@ -6,10 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/pixel_index.h"
+
 #include <chrono>
 #include <functional>
 #include <thread>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,14 +29,7 @@ struct screenshot {
     int width = 0;
     int height = 0;
     std::vector<rgb> pixels;
-    // Throws for a point outside the picture, so a missing or short picture fails the test cleanly.
-    rgb at(int x, int y) const
-    {
-        if (x < 0 || y < 0 || x >= width || y >= height)
-            throw std::out_of_range("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") outside " +
-                                    std::to_string(width) + "x" + std::to_string(height));
-        return pixels[static_cast<std::size_t>(y) * width + x];
-    }
+    rgb at(int x, int y) const { return pixels[pixel_index(x, y, width, height)]; }
     bool operator==(const screenshot&) const = default;
 };
 
