@@ -1,6 +1,8 @@
 #include "app/main_loop.h"
 
-#include "app/editor_state.h"
+#include "base/events.h"
+
+#include "base/editor_state.h"
 #include "app/file_dialogs.h"
 #include "app/input_rules.h"
 #include "draw/cell_markers.h"
@@ -9,7 +11,7 @@
 #include "draw/screen_layout.h"
 #include "fade/fadedata.h"
 #include "fade/preview.h"
-#include "fade/preview_rules.h"
+#include "core/preview_rules.h"
 
 SDL_Event event_buffer;
 
@@ -231,24 +233,4 @@ void confirm_exit()
         editor_state.quit_requested = true;
     else  // the box may have covered the window, and its exposure is dropped with the key's events
         editor_state.screen_dirty = true;
-}
-
-bool wait_for_key()
-{
-    SDL_Event event;
-    while (SDL_WaitEvent(&event)) {
-        if (event.type == SDL_QUIT)
-            return false;
-        if (event.type == SDL_KEYDOWN)
-            return event.key.keysym.sym != SDLK_ESCAPE;
-        if (event.type == SDL_MOUSEBUTTONDOWN)
-            return true;
-    }
-    return true;
-}
-
-void drain_events()
-{
-    while (SDL_PollEvent(&event_buffer)) {
-    }
 }

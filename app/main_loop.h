@@ -1,6 +1,6 @@
 // The main loop and input handling: one event per turn, painting or erasing
 // the cell under the mouse while a button is held, the key table, the exit
-// confirmation, and the blocking waits that the preview and help page use.
+// confirmation.
 #pragma once
 
 #include <SDL.h>
@@ -14,9 +14,3 @@ void run_main_loop();
 // Asks "Do you really have to leave so soon?" and requests the quit when the answer is "Aye.".
 void confirm_exit();
 
-// Blocks until a key press, a mouse button press or a close request. False for Escape or a
-// close request (stop), true otherwise (go on). The event that ends the wait is used up.
-bool wait_for_key();
-
-// Discards every pending event.
-void drain_events();

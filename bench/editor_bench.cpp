@@ -4,13 +4,13 @@
 // Every iteration ends by reading back one pixel, which waits for the GPU, so
 // that queued work is counted where it was caused.
 #define SDL_MAIN_HANDLED
-#include "app/editor_state.h"
-#include "app/video.h"
+#include "base/editor_state.h"
+#include "base/video.h"
 #include "draw/cell_markers.h"
 #include "draw/main_screen.h"
 #include "fade/fadedata.h"
 #include "fade/preview.h"
-#include "fade/preview_rules.h"
+#include "core/preview_rules.h"
 #include "picture/background.h"
 
 #include <benchmark/benchmark.h>

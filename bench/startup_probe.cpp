@@ -2,10 +2,10 @@
 // presented main screen, then shutdown: the same procedures main runs, less
 // the toolkit and the main loop.
 #define SDL_MAIN_HANDLED
-#include "app/console.h"
-#include "app/editor_state.h"
-#include "app/fatal.h"
-#include "app/video.h"
+#include "base/console.h"
+#include "base/editor_state.h"
+#include "base/fatal.h"
+#include "base/video.h"
 #include "draw/main_screen.h"
 #include "fade/fadedata.h"
 #include "picture/background.h"

@@ -1,6 +1,6 @@
 #include "draw/batched_copy.h"
 
-#include "app/video.h"
+#include "base/video.h"
 
 #include <vector>
 

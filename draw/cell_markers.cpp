@@ -1,6 +1,6 @@
 #include "draw/cell_markers.h"
 
-#include "app/video.h"
+#include "base/video.h"
 #include "draw/batched_copy.h"
 #include "draw/font.h"
 #include "draw/screen_layout.h"

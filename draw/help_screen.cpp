@@ -1,7 +1,7 @@
 #include "draw/help_screen.h"
 
-#include "app/main_loop.h"
-#include "app/video.h"
+#include "base/events.h"
+#include "base/video.h"
 #include "draw/font.h"
 #include "draw/main_screen.h"
 

@@ -1,7 +1,7 @@
 #include "draw/main_screen.h"
 
-#include "app/editor_state.h"
-#include "app/video.h"
+#include "base/editor_state.h"
+#include "base/video.h"
 #include "draw/cell_markers.h"
 #include "draw/font.h"
 #include "draw/screen_layout.h"

@@ -1,14 +1,13 @@
 #include "fade/fadedata.h"
 
-#include "app/console.h"
-#include "app/file_io.h"
+#include "base/console.h"
+#include "base/file_io.h"
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <vector>
 
-std::array<std::uint8_t, fade_cell_count> fadedata{};
+fade_grid fadedata{};
 
 bool load_fadedata(const std::string& file_name, std::string& error_message)
 {
@@ -21,15 +20,11 @@ bool load_fadedata(const std::string& file_name, std::string& error_message)
     console_piece("Loading fadedata file \"" + file_name + "\"...");
     std::vector<std::uint8_t> bytes;
     std::string reason;
-    if (read_file_start(file_name, fade_cell_count, bytes, reason) && bytes.size() < fade_cell_count)
-        reason = "it holds " + std::to_string(bytes.size()) + " bytes, a fadedata file needs " +
-                 std::to_string(fade_cell_count);
-    if (!reason.empty()) {
+    if (!read_file_start(file_name, fade_cell_count, bytes, reason) || !parse_fadedata(bytes, fadedata, reason)) {
         console_line("");
         error_message = "ERROR: Cannot read fadedata \"" + file_name + "\". (" + reason + ")";
         return false;
     }
-    std::copy(bytes.begin(), bytes.end(), fadedata.begin());
     console_line("done.");
     return true;
 }

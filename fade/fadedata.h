@@ -1,21 +1,12 @@
-// The fade grid: one byte per 8x8 character cell of a C64 picture, the frame
-// at which that cell starts its 16-frame fade; 0 for a cell never painted.
-// Its only stored form is the fadedata file, the 1000 bytes in grid order.
+// The editor's fade grid and its fadedata file, loaded and saved with their
+// console progress lines.
 #pragma once
 
-#include <array>
-#include <cstdint>
+#include "core/fade_grid.h"
+
 #include <string>
 
-inline constexpr int fade_columns = 40;
-inline constexpr int fade_rows = 25;
-inline constexpr int fade_cell_count = fade_columns * fade_rows;
-
-// Row-major: the cell of column c and row r is element 40 * r + c.
-extern std::array<std::uint8_t, fade_cell_count> fadedata;
-
-// Index of the cell at column c, row r.
-constexpr int fade_cell_index(int column, int row) { return row * fade_columns + column; }
+extern fade_grid fadedata;
 
 // Replaces every cell with the first 1000 bytes of the file, writing the progress line.
 // On failure returns false, leaves the grid exactly as it was and sets error_message.

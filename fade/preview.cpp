@@ -1,13 +1,13 @@
 #include "fade/preview.h"
 
-#include "app/console.h"
-#include "app/editor_state.h"
-#include "app/main_loop.h"
-#include "app/video.h"
+#include "base/console.h"
+#include "base/editor_state.h"
+#include "base/events.h"
+#include "base/video.h"
 #include "draw/batched_copy.h"
 #include "draw/main_screen.h"
 #include "fade/fadedata.h"
-#include "fade/preview_rules.h"
+#include "core/preview_rules.h"
 
 #include <array>
 #include <vector>

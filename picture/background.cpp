@@ -1,9 +1,9 @@
 #include "picture/background.h"
 
-#include "app/editor_state.h"
-#include "app/video.h"
+#include "base/editor_state.h"
+#include "base/video.h"
 #include "picture/c64_loaders.h"
-#include "picture/picture_name.h"
+#include "core/picture_name.h"
 
 #include <SDL_image.h>
 

@@ -2,15 +2,12 @@
 // line, and drawing the decoded picture into the current render target.
 #pragma once
 
-#include "picture/c64_picture.h"
+#include "core/c64_formats.h"
+#include "core/c64_picture.h"
 
 #include <cstdint>
 #include <span>
 #include <string>
-
-inline constexpr std::size_t koala_min_size = 10002;  // load address, bitmap, screen, colour memory
-inline constexpr std::size_t koala_read_size = 10003; // ... and the optional background byte
-inline constexpr std::size_t art_studio_min_size = 9002;
 
 // Fills picture from a Koala file and writes the progress line. On failure returns false with
 // error_message set; a missing file writes nothing, an unreadable or short one ends its line.

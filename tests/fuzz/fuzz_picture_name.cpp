@@ -1,6 +1,6 @@
 // Any file name in: its extension is a suffix that starts with '.' and holds no
 // folder separator, and only ".koa" and ".art" go to the C64 readers.
-#include "picture/picture_name.h"
+#include "core/picture_name.h"
 
 #include <cstddef>
 #include <cstdint>

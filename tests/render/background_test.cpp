@@ -1,5 +1,5 @@
-#include "app/editor_state.h"
-#include "app/video.h"
+#include "base/editor_state.h"
+#include "base/video.h"
 #include "picture/background.h"
 #include "picture/c64_loaders.h"
 #include "tests/support/c64_files.h"

@@ -1,4 +1,4 @@
-#include "app/video.h"
+#include "base/video.h"
 #include "draw/batched_copy.h"
 #include "tests/support/render_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "app/video.h"
+#include "base/video.h"
 #include "draw/cell_markers.h"
 #include "draw/main_screen.h"
 #include "draw/text_format.h"

@@ -1,6 +1,6 @@
-#include "app/editor_state.h"
+#include "base/editor_state.h"
 #include "app/file_dialogs.h"
-#include "app/video.h"
+#include "base/video.h"
 #include "fade/fadedata.h"
 #include "tests/support/render_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "app/video.h"
+#include "base/video.h"
 #include "draw/font.h"
 #include "draw/text_format.h"
 #include "tests/support/render_fixture.h"

@@ -1,4 +1,4 @@
-#include "app/video.h"
+#include "base/video.h"
 #include "draw/help_screen.h"
 #include "tests/support/render_fixture.h"
 

@@ -1,5 +1,5 @@
-#include "app/editor_state.h"
-#include "app/video.h"
+#include "base/editor_state.h"
+#include "base/video.h"
 #include "draw/main_screen.h"
 #include "fade/fadedata.h"
 #include "picture/background.h"

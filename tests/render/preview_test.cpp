@@ -1,9 +1,9 @@
-#include "app/editor_state.h"
-#include "app/video.h"
+#include "base/editor_state.h"
+#include "base/video.h"
 #include "draw/main_screen.h"
 #include "fade/fadedata.h"
 #include "fade/preview.h"
-#include "fade/preview_rules.h"
+#include "core/preview_rules.h"
 #include "tests/support/render_fixture.h"
 
 namespace {

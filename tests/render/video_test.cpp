@@ -1,5 +1,5 @@
 #include "app/banner.h"
-#include "app/video.h"
+#include "base/video.h"
 #include "tests/support/render_fixture.h"
 
 TEST_F(render_test, init_video_makes_every_texture_and_targets_the_screen)

@@ -1,7 +1,7 @@
 // Building C64 picture files and pictures for tests.
 #pragma once
 
-#include "picture/c64_picture.h"
+#include "core/c64_picture.h"
 
 #include <cstdint>
 #include <vector>

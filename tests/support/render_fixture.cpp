@@ -1,7 +1,7 @@
 #include "tests/support/render_fixture.h"
 
-#include "app/editor_state.h"
-#include "app/video.h"
+#include "base/editor_state.h"
+#include "base/video.h"
 #include "fade/fadedata.h"
 
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "picture/picture_name.h"
+#include "core/picture_name.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "fade/preview_rules.h"
+#include "core/preview_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "picture/picture_name.h"
+#include "core/picture_name.h"
 
 std::string_view picture_extension(std::string_view file_name)
 {

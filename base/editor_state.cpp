@@ -1,4 +1,4 @@
-#include "app/editor_state.h"
+#include "base/editor_state.h"
 
 editor_state_record editor_state;
 

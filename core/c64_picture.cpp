@@ -1,4 +1,4 @@
-#include "picture/c64_picture.h"
+#include "core/c64_picture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "app/fatal.h"
+#include "base/fatal.h"
 
-#include "app/console.h"
+#include "base/console.h"
 
 #include <SDL.h>
 

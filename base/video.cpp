@@ -1,8 +1,8 @@
-#include "app/video.h"
+#include "base/video.h"
 
 #include "app/banner.h"
 #include "app/dialog_toolkit.h"
-#include "app/fatal.h"
+#include "base/fatal.h"
 #include "artwork.h"
 
 #include <SDL_image.h>
