@@ -8,7 +8,7 @@
 #include "base/events.h"
 #include "base/video.h"
 #include "draw/main_screen.h"
-#include "fade/fadedata.h"
+#include "base/fadedata.h"
 #include "picture/background.h"
 
 #include <string>

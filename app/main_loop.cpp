@@ -9,7 +9,7 @@
 #include "draw/help_screen.h"
 #include "draw/main_screen.h"
 #include "draw/screen_layout.h"
-#include "fade/fadedata.h"
+#include "base/fadedata.h"
 #include "fade/preview.h"
 #include "core/preview_rules.h"
 

@@ -1,6 +1,6 @@
 #include "app/startup.h"
 
-#include "app/banner.h"
+#include "base/banner.h"
 #include "base/console.h"
 #include "app/dialog_toolkit.h"
 #include "base/editor_state.h"
@@ -8,7 +8,7 @@
 #include "app/main_loop.h"
 #include "base/video.h"
 #include "draw/main_screen.h"
-#include "fade/fadedata.h"
+#include "base/fadedata.h"
 #include "picture/background.h"
 
 #include <string>
@@ -44,6 +44,7 @@ int run_dusklet(int argc, char** argv)
     redraw_screen();
     init_dialog_toolkit();
     run_main_loop();
+    dialog_toolkit_process_pending();
     close_video();
     return 0;
 }

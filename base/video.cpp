@@ -1,7 +1,6 @@
 #include "base/video.h"
 
-#include "app/banner.h"
-#include "app/dialog_toolkit.h"
+#include "base/banner.h"
 #include "base/fatal.h"
 #include "artwork.h"
 
@@ -115,7 +114,6 @@ void init_video()
 
 void close_video()
 {
-    dialog_toolkit_process_pending();
     for (SDL_Texture** texture : {&background_texture, &grid_texture, &cell_texture, &screen_texture, &font_texture,
                                   &logo_texture, &help_texture, &monitor_texture, &reflection_texture})
         destroy_texture(*texture);

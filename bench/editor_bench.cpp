@@ -8,7 +8,7 @@
 #include "base/video.h"
 #include "draw/cell_markers.h"
 #include "draw/main_screen.h"
-#include "fade/fadedata.h"
+#include "base/fadedata.h"
 #include "fade/preview.h"
 #include "core/preview_rules.h"
 #include "picture/background.h"

@@ -7,7 +7,7 @@
 #include "base/fatal.h"
 #include "base/video.h"
 #include "draw/main_screen.h"
-#include "fade/fadedata.h"
+#include "base/fadedata.h"
 #include "picture/background.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 #include "draw/font.h"
 #include "draw/screen_layout.h"
 #include "draw/text_format.h"
-#include "fade/fadedata.h"
+#include "base/fadedata.h"
 
 #include <vector>
 

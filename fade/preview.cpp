@@ -6,7 +6,7 @@
 #include "base/video.h"
 #include "draw/batched_copy.h"
 #include "draw/main_screen.h"
-#include "fade/fadedata.h"
+#include "base/fadedata.h"
 #include "core/preview_rules.h"
 
 #include <array>

@@ -1,5 +1,5 @@
 // Fadedata file bytes in: the grid holds the first 1000 bytes, or stays as it was with a clean error.
-#include "fade/fadedata.h"
+#include "base/fadedata.h"
 #include "tests/fuzz/fuzz_input.h"
 
 #include <algorithm>

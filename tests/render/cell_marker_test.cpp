@@ -2,7 +2,7 @@
 #include "draw/cell_markers.h"
 #include "draw/main_screen.h"
 #include "draw/text_format.h"
-#include "fade/fadedata.h"
+#include "base/fadedata.h"
 #include "tests/support/render_fixture.h"
 
 namespace {

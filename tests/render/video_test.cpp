@@ -1,4 +1,4 @@
-#include "app/banner.h"
+#include "base/banner.h"
 #include "base/video.h"
 #include "tests/support/render_fixture.h"
 

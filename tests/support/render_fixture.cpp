@@ -2,7 +2,7 @@
 
 #include "base/editor_state.h"
 #include "base/video.h"
-#include "fade/fadedata.h"
+#include "base/fadedata.h"
 
 #include <cstdlib>
 #include <ostream>

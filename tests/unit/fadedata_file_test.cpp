@@ -1,4 +1,4 @@
-#include "fade/fadedata.h"
+#include "base/fadedata.h"
 #include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "fade/fadedata.h"
+#include "base/fadedata.h"
 
 #include "base/console.h"
 #include "base/file_io.h"

@@ -1,0 +1,62 @@
+// dusklet-fade: the fade tools of Dusklet for build scripts.  The program
+// name is followed by a command; each command parses its own options.
+#include "cli/commands.h"
+
+#include <array>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::array<const command_spec*, 7> commands{&generate_command, &transform_command, &export_command,
+                                                      &render_command,   &frame_command,     &info_command,
+                                                      &prg_command};
+
+void print_program_usage(std::ostream& out)
+{
+    out << "Usage: dusklet-fade COMMAND [ARGUMENTS]\n"
+           "Fade data of C64 pictures for build scripts: generate, transform, export, render.\n\n"
+           "Commands:\n";
+    for (const command_spec* command : commands)
+        out << "  " << command->usage << "\n";
+    out << "\n'dusklet-fade COMMAND --help' describes a command.\n"
+           "Exit status: 0 on success, 1 on a failure (one ERROR line on standard error), 2 on a usage error.\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        print_program_usage(std::cerr);
+        return exit_usage;
+    }
+    if (args[0] == "--help" || args[0] == "-h") {
+        print_program_usage(std::cout);
+        return exit_success;
+    }
+    if (args[0] == "--version") {
+        std::cout << "dusklet-fade " DUSKLET_VERSION "\n";
+        return exit_success;
+    }
+    for (const command_spec* command : commands) {
+        if (command->name != args[0])
+            continue;
+        const std::span<const std::string> rest(args.begin() + 1, args.end());
+        for (const std::string& arg : rest)
+            if (arg == "--help" || arg == "-h") {
+                print_command_help(*command);
+                return exit_success;
+            }
+        std::string reason;
+        const auto parsed = parse_command(*command, rest, reason);
+        if (!parsed)
+            return usage_error(*command, reason);
+        return command->run(*command, *parsed);
+    }
+    std::cerr << "dusklet-fade: unknown command " << args[0] << "\n";
+    print_program_usage(std::cerr);
+    return exit_usage;
+}

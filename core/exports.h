@@ -1,0 +1,17 @@
+// The grid as source text for the assemblers demo coders use, and as C.
+#pragma once
+
+#include "core/fade_grid.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+enum class export_format { acme, tass64, kickass, ca65, c };
+
+// The format of a name as the command line spells it: acme, 64tass, kickass, ca65, c.
+std::optional<export_format> export_format_named(std::string_view name);
+
+// The source text: a first comment line naming source_name, the label, then one line per cell row.
+std::string export_grid(const fade_grid& grid, export_format format, std::string_view label,
+                        std::string_view source_name);
