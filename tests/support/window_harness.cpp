@@ -3,6 +3,7 @@
 #include "artwork.h"
 #include "draw/text_format.h"
 #include "tests/support/scratch.h"
+#include "tests/support/user_folders.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
@@ -59,9 +60,11 @@ pid_t spawn_editor(const std::vector<std::string>& args, const std::string& disp
     // what an earlier run left in the same file.
     std::ofstream(out_path, std::ios::trunc);
     std::ofstream(err_path, std::ios::trunc);
+    const std::string home = private_home();
     const pid_t pid = fork();
     if (pid != 0)
         return pid;
+    use_private_user_folders(home);
     if (display.empty()) {
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
