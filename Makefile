@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 # `make run ARGS=` starts it empty.
 ARGS ?= examples/dusk.koa examples/circle.fade
 
-.PHONY: all deps build run test test-asan fuzz bench screenshots clean
+.PHONY: all deps build run test test-asan fuzz bench deb screenshots clean
 
 all: build
 
@@ -39,13 +39,15 @@ test-asan: deps
 	cmake --build build-asan
 	$(SANITIZER_OPTIONS) ctest --test-dir build-asan --output-on-failure -j2
 
-# Each libFuzzer target for FUZZ_SECONDS from the corpus in tests/fuzz/corpus; new inputs
-# found go to build-fuzz/corpus, and any crash is left as a file to add to the corpus.
+# Each libFuzzer target (one per folder of tests/fuzz/corpus) for FUZZ_SECONDS from its
+# corpus; new inputs found go to build-fuzz/corpus, and any crash is left as a file to add
+# to the corpus.
 FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = $(notdir $(wildcard tests/fuzz/corpus/*))
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUSKLET_FUZZ=ON
 	cmake --build build-fuzz
-	@for target in koala art_studio fadedata picture_name; do \
+	@for target in $(FUZZ_TARGETS); do \
 	  mkdir -p build-fuzz/corpus/$$target; \
 	  if build-fuzz/tests/fuzz/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=build-fuzz/crash-$$target- \
 	       build-fuzz/corpus/$$target tests/fuzz/corpus/$$target > build-fuzz/fuzz-$$target.log 2>&1; then \
@@ -60,6 +62,15 @@ bench: deps
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-release
 	tools/bench-report build-release
+	tools/bench-commands build-release
+	tools/bench-render build-release
+	tools/bench-c64 build-release
+	tools/bench-fuzz
+
+# The Debian package of the build, dusklet_<version>_amd64.deb, in $(BUILD_DIR)/.
+deb: build
+	cd $(BUILD_DIR) && cpack -G DEB > cpack-deb.log || { cat cpack-deb.log; exit 1; }
+	@sed -n 's/^CPack: - package: \(.*\) generated\.$$/make deb: \1/p' $(BUILD_DIR)/cpack-deb.log
 
 # Pictures of the editor at work for the README, taken from a real window under Xvfb.
 screenshots: build

@@ -1,7 +1,15 @@
 // The rules of the editor's input as pure functions: which key does what,
-// the value and delay steps, and which cell lies under the mouse.
+// the value and delay steps, and which cell lies under the mouse.  The keys
+// of the original table act on their keycode alone; the editing keys added
+// to them (undo, fills, transforms, flood fill, the second help page) are
+// looked up only for keys that table leaves alone, and they do look at the
+// modifiers: Ctrl for undo and redo, Shift for a reversed fill.
 #pragma once
 
+#include "core/generators.h"
+#include "core/transforms.h"
+
+#include <SDL_keyboard.h>
 #include <SDL_keycode.h>
 
 #include <cstdint>
@@ -46,3 +54,29 @@ struct cell_position {
 // The cell under a mouse at window pixel (x, y), or nothing outside the picture area.
 // The grid of cells starts at (21, 81), so column 0 and row 0 are one pixel wider.
 std::optional<cell_position> cell_at_mouse(int x, int y);
+
+enum class edit_action {
+    none,
+    undo,
+    redo,
+    fill_shape,   // a generator over the whole grid
+    transform,    // a transform of the whole grid
+    flood_fill,   // the region of equal value under the mouse
+    more_help,    // the second help page
+    c64_colours,  // the preview between blending and C64 colours
+};
+
+struct edit_key {
+    edit_action action = edit_action::none;
+    fade_shape shape = fade_shape::sweep_right;  // fill_shape
+    bool reversed = false;                       // fill_shape, with Shift
+    grid_transform transform{};                  // transform; a stretch's amount is left to the caller
+};
+
+// What a key press does among the editing keys: Ctrl+Z undo, Ctrl+Y and Ctrl+Shift+Z redo; the
+// digits 1..9 (by keycode or by their place on the keyboard, the keypad's too) fill the grid with
+// a shape, with Shift reversed; r reverse, x mirror-x, y mirror-y, t stretch, . and , shift by
+// +1 and -1; f flood fill; F2 the second help page; c the C64 colour preview on or off. Nothing
+// for a key of the original table, and nothing for the keys other than undo and redo while Ctrl,
+// Alt or the system key is held.
+edit_key edit_key_for(const SDL_Keysym& key);

@@ -6,6 +6,7 @@
 #include "base/editor_state.h"
 #include "base/fatal.h"
 #include "app/main_loop.h"
+#include "app/recovery.h"
 #include "base/video.h"
 #include "draw/main_screen.h"
 #include "base/fadedata.h"
@@ -43,7 +44,10 @@ int run_dusklet(int argc, char** argv)
     }
     redraw_screen();
     init_dialog_toolkit();
+    start_recovery();
     run_main_loop();
+    // The loop ends only on a confirmed quit: the user chose to leave unsaved changes behind.
+    end_recovery();
     dialog_toolkit_process_pending();
     close_video();
     return 0;

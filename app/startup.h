@@ -1,5 +1,6 @@
 // The program from start to end: banner, argument check, video set-up, the
-// picture and grid named on the command line, the main loop and shutdown.
+// picture and grid named on the command line, the offer of a recovery copy
+// left by a run that did not end by quitting, the main loop and shutdown.
 #pragma once
 
 // Runs the editor with the command line; returns the exit status

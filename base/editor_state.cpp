@@ -12,4 +12,5 @@ void set_editor_defaults()
     editor_state.current_value = 1;
     editor_state.preview_delay = 40;
     editor_state.preview_scale = 1;
+    editor_state.c64_colours = false;
 }

@@ -18,6 +18,7 @@ struct editor_state_record {
     std::uint8_t current_value = 1;    // 1..255, what painting writes
     std::int16_t preview_delay = 40;   // 1..99 ms per preview frame; speed shown is 100 - delay
     std::int16_t preview_scale = 1;    // 1 or 2
+    bool c64_colours = false;          // the preview plays in C64 colours (a C64 background only)
     std::string background_filename;
     std::string fadedata_filename;
 };

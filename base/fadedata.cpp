@@ -9,6 +9,19 @@
 
 fade_grid fadedata{};
 
+namespace {
+
+fade_grid stored_fadedata{};  // the grid as last loaded or saved
+bool stored_known = true;     // false while the grid came from somewhere else than a file
+
+void remember_stored()
+{
+    stored_fadedata = fadedata;
+    stored_known = true;
+}
+
+}  // namespace
+
 bool load_fadedata(const std::string& file_name, std::string& error_message)
 {
     // The missing-file message carries SDL's last error as it stands now.
@@ -25,6 +38,7 @@ bool load_fadedata(const std::string& file_name, std::string& error_message)
         error_message = "ERROR: Cannot read fadedata \"" + file_name + "\". (" + reason + ")";
         return false;
     }
+    remember_stored();
     console_line("done.");
     return true;
 }
@@ -38,8 +52,13 @@ bool save_fadedata(const std::string& file_name, std::string& error_message)
         error_message = "ERROR: Cannot save fadedata \"" + file_name + "\". (" + reason + ")";
         return false;
     }
+    remember_stored();
     console_line("done.");
     return true;
 }
 
 void clear_fadedata() { fadedata.fill(0); }
+
+bool fadedata_has_unsaved_changes() { return !stored_known || fadedata != stored_fadedata; }
+
+void mark_fadedata_unsaved() { stored_known = false; }

@@ -1,5 +1,7 @@
 // The editor's fade grid and its fadedata file, loaded and saved with their
-// console progress lines.
+// console progress lines.  A copy of the grid as the file last held it tells
+// whether there are unsaved changes; comparing grids rather than counting
+// edits lets an undo back to the saved state count as no change.
 #pragma once
 
 #include "core/fade_grid.h"
@@ -18,3 +20,10 @@ extern fade_grid fadedata;
 
 // Sets every cell to 0.
 void clear_fadedata();
+
+// True while the grid differs from the grid last loaded from or saved to a file (an empty grid
+// before either), and while it holds a grid that no file has (see mark_fadedata_unsaved).
+bool fadedata_has_unsaved_changes();
+
+// Counts the grid as unsaved, whatever it holds, until the next successful load or save.
+void mark_fadedata_unsaved();

@@ -2,6 +2,7 @@
 
 #include "base/banner.h"
 #include "base/fatal.h"
+#include "core/window_fit.h"
 #include "artwork.h"
 
 #include <SDL_image.h>
@@ -70,6 +71,50 @@ SDL_Texture* create_artwork(artwork_id id, const char* texture_name)
     return texture;
 }
 
+bool is_main_window(Uint32 window_id) { return main_window != nullptr && window_id == SDL_GetWindowID(main_window); }
+
+// Turns a window position into the screen pixel under it. The fit is measured in the renderer's
+// pixels, which are the window's own unless the system scales the window.
+void map_to_screen(Uint32 window_id, Sint32& x, Sint32& y)
+{
+    if (!is_main_window(window_id) || renderer == nullptr)
+        return;
+    int window_w = 0;
+    int window_h = 0;
+    int output_w = 0;
+    int output_h = 0;
+    SDL_GetWindowSize(main_window, &window_w, &window_h);
+    if (SDL_GetRendererOutputSize(renderer, &output_w, &output_h) != 0 || window_w <= 0 || window_h <= 0)
+        return;
+    const int pixel_x = static_cast<int>(static_cast<long long>(x) * output_w / window_w);
+    const int pixel_y = static_cast<int>(static_cast<long long>(y) * output_h / window_h);
+    const screen_point point = window_to_screen(fit_screen(output_w, output_h, window_width, window_height),
+                                                pixel_x, pixel_y);
+    x = point.x;
+    y = point.y;
+}
+
+// Watches every event as SDL queues it, before anyone reads it. It only rewrites coordinates:
+// a watch may run inside SDL's own calls, where drawing is not safe.
+int SDLCALL follow_window(void*, SDL_Event* event)
+{
+    switch (event->type) {
+    case SDL_MOUSEMOTION:
+        map_to_screen(event->motion.windowID, event->motion.x, event->motion.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        map_to_screen(event->button.windowID, event->button.x, event->button.y);
+        break;
+    case SDL_MOUSEWHEEL:
+        map_to_screen(event->wheel.windowID, event->wheel.mouseX, event->wheel.mouseY);
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
 void destroy_texture(SDL_Texture*& texture)
 {
     if (texture != nullptr)
@@ -84,10 +129,13 @@ void init_video()
     if (SDL_Init(SDL_INIT_VIDEO) < 0)
         fatal_error_without_box("ERROR: Could not initialize SDL. (" + sdl_error() + ")");
 
+    // Files dropped on the window arrive as events (SDL's default, made explicit).
+    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+
     // Hidden until the renderer exists: a GL renderer replaces the window's X window with one
     // of its own, and a shown window would flash on the desktop, vanish and come back.
-    main_window = SDL_CreateWindow(std::string(banner_text).c_str(), SDL_WINDOWPOS_UNDEFINED,
-                                   SDL_WINDOWPOS_UNDEFINED, window_width, window_height, SDL_WINDOW_HIDDEN);
+    main_window = SDL_CreateWindow(std::string(banner_text).c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                   window_width, window_height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (main_window == nullptr)
         fatal_error("ERROR: Could not create window. (" + sdl_error() + ")");
 
@@ -95,11 +143,16 @@ void init_video()
     if (renderer == nullptr)
         fatal_error("ERROR: Could not create renderer. (" + sdl_error() + ")");
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    // Smaller, the screen would be cut. Set once the renderer is there: a GL renderer makes the
+    // window anew, without the hints given to the first one.
+    SDL_SetWindowMinimumSize(main_window, window_width, window_height);
 
     background_texture = create_target("background_texture", 320, 200);
     grid_texture = create_target("grid_texture", 640, 400);
     cell_texture = create_target("cell_texture", 16, 16);
     screen_texture = create_target("screen_texture", window_width, window_height);
+    // Whatever the scale-quality hint says: a larger window shows sharp pixel blocks.
+    SDL_SetTextureScaleMode(screen_texture, SDL_ScaleModeNearest);
 
     font_texture = create_artwork(ARTWORK_FONT, "font_texture");
     logo_texture = create_artwork(ARTWORK_LOGO, "logo_texture");
@@ -109,11 +162,13 @@ void init_video()
     reflection_texture = create_artwork(ARTWORK_REFLEKTION, "reflection_texture");
 
     SDL_SetRenderTarget(renderer, screen_texture);
+    SDL_AddEventWatch(follow_window, nullptr);
     SDL_ShowWindow(main_window);
 }
 
 void close_video()
 {
+    SDL_DelEventWatch(follow_window, nullptr);
     for (SDL_Texture** texture : {&background_texture, &grid_texture, &cell_texture, &screen_texture, &font_texture,
                                   &logo_texture, &help_texture, &monitor_texture, &reflection_texture})
         destroy_texture(*texture);
@@ -123,4 +178,40 @@ void close_video()
     main_window = nullptr;  // SDL_Quit closes it
     SDL_Quit();
     IMG_Quit();
+}
+
+void present_screen_texture()
+{
+    SDL_SetRenderTarget(renderer, nullptr);
+    int width = window_width;
+    int height = window_height;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    const window_fit fit = fit_screen(width, height, window_width, window_height);
+    if (fit_fills_window(fit, width, height, window_width, window_height)) {
+        SDL_RenderCopy(renderer, screen_texture, nullptr, nullptr);
+    } else {
+        // Black around the screen; the draw colour is left as it was for whoever set it.
+        Uint8 r = 0, g = 0, b = 0, a = 0;
+        SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_SetRenderDrawColor(renderer, r, g, b, a);
+        const SDL_Rect place{fit.x, fit.y, window_width * fit.scale, window_height * fit.scale};
+        SDL_RenderCopy(renderer, screen_texture, nullptr, &place);
+    }
+    SDL_RenderPresent(renderer);
+    SDL_SetRenderTarget(renderer, screen_texture);
+}
+
+void toggle_full_screen()
+{
+    const bool full = (SDL_GetWindowFlags(main_window) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(main_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    present_screen_texture();
+}
+
+bool window_size_changed(const SDL_Event& event)
+{
+    return event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+           is_main_window(event.window.windowID);
 }

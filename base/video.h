@@ -2,6 +2,14 @@
 // start-up, destroyed by close_video at shutdown.  Between operations the
 // render target is always screen_texture at render scale 1; whoever draws
 // elsewhere switches back before returning.
+//
+// The window opens at the screen's 680x500 and can be resized, maximized and
+// put in full screen.  It shows the screen at the largest whole scale that
+// fits, centred on black, with nearest-neighbour pixels.  Mouse events are
+// turned into screen coordinates as they enter the event queue, so everything
+// that reads them works on the 680x500 screen whatever the window's size.
+// Whoever reads events shows the screen again when the window's size changes
+// (window_size_changed): the main loop, and the waits for a key.
 #pragma once
 
 #include <SDL.h>
@@ -31,3 +39,13 @@ void init_video();
 
 // Destroys the textures and the renderer and shuts SDL and SDL2_image down.
 void close_video();
+
+// Copies screen_texture to the window at the current fit and presents it; returns with
+// screen_texture as the render target.
+void present_screen_texture();
+
+// Puts the window in the desktop's full screen, or back when it is there.
+void toggle_full_screen();
+
+// True for the event that says the window's size has changed: the screen must be shown again.
+bool window_size_changed(const SDL_Event& event);

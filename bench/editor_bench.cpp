@@ -1,23 +1,58 @@
 // Drawing figures of the editor next to their floors, in one run: loading a
 // picture against raw uploads of the same pixels, composing the screen,
-// preview frames and painting, and how the cost grows with the active cells.
+// preview frames and painting, and how the cost grows with the active cells;
+// undo of a whole-grid change with its present, and the memory of a long
+// undo history.
 // Every iteration ends by reading back one pixel, which waits for the GPU, so
 // that queued work is counted where it was caused.
 #define SDL_MAIN_HANDLED
+#include "app/history.h"
 #include "base/editor_state.h"
 #include "base/video.h"
 #include "draw/cell_markers.h"
 #include "draw/main_screen.h"
+#include "draw/screen_layout.h"
 #include "base/fadedata.h"
 #include "fade/preview.h"
+#include "core/grid_history.h"
 #include "core/preview_rules.h"
 #include "picture/background.h"
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
+
+// While heap_counting is on, operator new and delete keep heap_in_use as the heap chunks they
+// take: the usable size malloc gives plus its 8-byte header. (mallinfo2 cannot tell: memory freed
+// earlier and cached by malloc counts as in use there.)
+std::atomic<bool> heap_counting{false};
+std::atomic<long long> heap_in_use{0};
+
+void* operator new(std::size_t size)
+{
+    void* p = std::malloc(size == 0 ? 1 : size);
+    if (p == nullptr)
+        throw std::bad_alloc();
+    if (heap_counting)
+        heap_in_use += static_cast<long long>(malloc_usable_size(p) + 8);
+    return p;
+}
+
+void operator delete(void* p) noexcept
+{
+    if (p != nullptr && heap_counting)
+        heap_in_use -= static_cast<long long>(malloc_usable_size(p) + 8);
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -103,6 +138,18 @@ void floor_present(benchmark::State& state)
     }
 }
 
+// The least any change of the whole picture area costs to show: one copy of the picture over it
+// and the present.
+void floor_picture_area_and_present(benchmark::State& state)
+{
+    redraw_screen();
+    for (auto _ : state) {
+        SDL_RenderCopy(renderer, grid_texture, nullptr, &picture_area);
+        present_screen();
+        wait_for_gpu();
+    }
+}
+
 void load_background_file(benchmark::State& state, const char* name)
 {
     const std::string path = samples + "/" + name;
@@ -157,16 +204,69 @@ void all_cell_markers(benchmark::State& state)
     }
 }
 
+// Undo of a step that changed all 1000 cells, as Ctrl+Z runs it: the grid, the cells on the
+// screen and one present. markers_back 0: the step filled an empty grid, so the undo takes 1000
+// markers away; 1: the step was a Delete, so the undo brings 1000 markers back. Each redo is
+// outside the timing.
+void undo_whole_grid(benchmark::State& state)
+{
+    const bool markers_back = state.range(0) == 1;
+    fade_grid full{};
+    for (int i = 0; i < fade_cell_count; ++i)
+        full[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(1 + i % 255);
+    fadedata = markers_back ? full : fade_grid{};
+    redraw_screen();
+    const fade_grid before = fadedata;
+    fadedata = markers_back ? fade_grid{} : full;
+    history_record(before);
+    redraw_screen();
+    for (auto _ : state) {
+        if (!history_undo())
+            state.SkipWithError("nothing to undo");
+        wait_for_gpu();
+        state.PauseTiming();
+        history_redo();
+        wait_for_gpu();
+        state.ResumeTiming();
+    }
+}
+
+// The heap an undo history of 1000 one-cell strokes takes, in bytes.
+void history_of_1000_strokes(benchmark::State& state)
+{
+    long long bytes = 0;
+    for (auto _ : state) {
+        heap_in_use = 0;
+        heap_counting = true;
+        {
+            grid_history history;
+            fade_grid grid{};
+            for (int i = 0; i < 1000; ++i) {
+                const fade_grid before = grid;
+                grid[static_cast<std::size_t>((i * 7) % fade_cell_count)] = static_cast<std::uint8_t>(1 + i % 255);
+                record_step(history, before, grid);
+            }
+            bytes = heap_in_use;
+            benchmark::DoNotOptimize(history);
+        }
+        heap_counting = false;
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
 }  // namespace
 
 BENCHMARK(floor_upload)->Args({320, 200})->Args({640, 400})->Unit(benchmark::kMillisecond);
 BENCHMARK(floor_upload_picture_and_grid)->Unit(benchmark::kMillisecond);
 BENCHMARK(floor_present)->Unit(benchmark::kMillisecond);
+BENCHMARK(floor_picture_area_and_present)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(load_background_file, koala, "metal.koa")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(load_background_file, art_studio, "frontpic.art")->Unit(benchmark::kMillisecond);
 BENCHMARK(redraw_with_all_markers)->Unit(benchmark::kMillisecond);
 BENCHMARK(preview_frame)->ArgsProduct({{1, 2}, {0, 100, 500, 1000}})->ArgNames({"scale", "cells"})->Unit(benchmark::kMillisecond);
 BENCHMARK(paint_one_marker)->Unit(benchmark::kMillisecond);
+BENCHMARK(undo_whole_grid)->Arg(0)->Arg(1)->ArgName("markers_back")->Unit(benchmark::kMillisecond);
+BENCHMARK(history_of_1000_strokes)->Unit(benchmark::kMillisecond);
 BENCHMARK(all_cell_markers)->Arg(0)->Arg(100)->Arg(500)->Arg(1000)->ArgName("cells")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

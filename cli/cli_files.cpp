@@ -1,53 +1,20 @@
 #include "cli/cli_files.h"
 
 #include "base/file_io.h"
+#include "cli/sdl_module.h"
 #include "core/c64_formats.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstdio>
-#include <memory>
 
 namespace {
 
 std::string quoted(const std::string& path) { return "\"" + path + "\""; }
 
-// Draws any picture SDL2_image reads the way the editor does: over a cleared see-through light
-// blue ground, stretched to 320x200, on SDL's software renderer (no window, no display).
+// Any other picture goes through SDL2_image, in a module loaded only now (see sdl_module.h).
 bool load_other_picture(const std::string& path, std::vector<std::uint32_t>& pixels, std::string& reason)
 {
-    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> image(IMG_Load(path.c_str()), SDL_FreeSurface);
-    if (!image) {
-        reason = IMG_GetError();
-        return false;
-    }
-    pixels.assign(c64_pixel_count, 0);
-    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> target(
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), c64_width, c64_height, 32, c64_width * 4,
-                                           SDL_PIXELFORMAT_ARGB8888),
-        SDL_FreeSurface);
-    if (!target) {
-        reason = SDL_GetError();
-        return false;
-    }
-    const std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer(
-        SDL_CreateSoftwareRenderer(target.get()), SDL_DestroyRenderer);
-    if (!renderer) {
-        reason = SDL_GetError();
-        return false;
-    }
-    const std::unique_ptr<SDL_Texture, decltype(&SDL_DestroyTexture)> texture(
-        SDL_CreateTextureFromSurface(renderer.get(), image.get()), SDL_DestroyTexture);
-    if (!texture) {
-        reason = SDL_GetError();
-        return false;
-    }
-    SDL_SetRenderDrawColor(renderer.get(), 128, 128, 255, 0);
-    SDL_RenderClear(renderer.get());
-    SDL_RenderCopy(renderer.get(), texture.get(), nullptr, nullptr);
-    SDL_RenderPresent(renderer.get());
-    return true;
+    const sdl_functions* sdl = load_sdl_module(reason);
+    return sdl != nullptr && sdl->read_picture(path, pixels, reason);
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ std::optional<std::string_view> option_value(const parsed_command& command, std:
 
 std::optional<int> parse_int(std::string_view text, int min, int max)
 {
-    if (!text.empty() && text.front() == '+')
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-')
         text.remove_prefix(1);
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);

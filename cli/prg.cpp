@@ -1,9 +1,84 @@
+// dusklet-fade prg: a C64 program that shows a Koala or Advanced Art Studio
+// picture and plays its fade on the machine (or in an emulator), exactly as
+// the C64 colour model of the core describes it.
+#include "cli/cli_files.h"
 #include "cli/commands.h"
+#include "cli/ladder_file.h"
+#include "core/c64_fade_program.h"
+
+#include <array>
 
 namespace {
 
-int run(const command_spec&, const parsed_command&) { return failure("prg is not built yet"); }
+constexpr option_spec output_option{"-o", true};
+constexpr option_spec fade_out_option{"--fade-out", false};
+constexpr option_spec delay_option{"--delay", true};
+constexpr option_spec ladder_option{"--ladder", true};
+constexpr std::array<option_spec, 4> options{output_option, fade_out_option, delay_option, ladder_option};
+
+int run(const command_spec& spec, const parsed_command& command)
+{
+    if (command.positional.size() != 2)
+        return usage_error(spec, "expected a PICTURE and a FADE");
+    const auto output = option_value(command, output_option.name);
+    if (!output)
+        return usage_error(spec, "the program file is missing: -o OUT.prg");
+    int delay_ms = default_program_delay_ms;
+    if (const auto delay = option_value(command, delay_option.name)) {
+        const auto value = parse_int(*delay, 1, max_program_delay_ms);
+        if (!value)
+            return usage_error(spec, "--delay must be 1.." + std::to_string(max_program_delay_ms) +
+                                         " milliseconds, not " + std::string(*delay));
+        delay_ms = *value;
+    }
+    c64_fade_settings settings;
+    settings.mode = command.flags.contains(fade_out_option.name) ? fade_out : fade_in;
+
+    const std::string& picture_path = command.positional[0];
+    if (picture_kind_for(picture_path) == picture_kind::other)
+        return failure("The C64 program needs a Koala (.koa) or Advanced Art Studio (.art) picture, not \"" +
+                       picture_path + "\"");
+    std::string error;
+    if (const auto ladder = option_value(command, ladder_option.name))
+        if (!load_ladder_file(std::string(*ladder), settings.ladder, error))
+            return failure(error);
+    loaded_picture picture;
+    if (!load_picture_file(picture_path, picture, error))
+        return failure(error);
+    fade_grid grid{};
+    if (!load_grid_file(command.positional[1], grid, error))
+        return failure(error);
+
+    std::vector<std::uint8_t> prg;
+    if (!build_fade_program(picture.kind, picture.c64, grid, settings, delay_ms, prg, error))
+        return failure(error);
+    if (!write_output(std::string(*output), prg, error))
+        return failure(error);
+    return exit_success;
+}
 
 }  // namespace
 
-const command_spec prg_command{"prg", "dusklet-fade prg", "", {}, run};
+const command_spec prg_command{
+    "prg",
+    "dusklet-fade prg PICTURE FADE -o OUT.prg [--fade-out] [--delay MS] [--ladder FILE]",
+    "Writes a C64 program that shows PICTURE, a Koala (.koa) or Advanced Art Studio (.art)\n"
+    "picture, and plays the fade of the fadedata file FADE in C64 colours: each cell steps\n"
+    "through darker colours of the ladder instead of blending with black. Load it with\n"
+    "LOAD\"OUT\",8,1 and RUN on a PAL C64, or drop it into an emulator. It plays frames 1 to\n"
+    "272, then waits for a key and plays again. A Koala picture's background colour, which the\n"
+    "whole screen shares, is black until every cell shows its own colours (fade-in), or from the\n"
+    "first frame in which a cell changes (fade-out).\n"
+    "\n"
+    "The file loads at $0801 (10 SYS2061); $080d jumps to the player, $0810 to init (frame 0)\n"
+    "and $0813 to step (the next frame; carry set once frame 272 is done), which use no ROM\n"
+    "routine, no interrupt and no raster wait.\n"
+    "\n"
+    "  -o OUT.prg     the program file to write (-: standard output); required\n"
+    "  --fade-out     play the fade-out (the picture sinks into black); default: the fade-in\n"
+    "  --delay MS     milliseconds per fade frame, 1..5000 (default 40); the program shows each\n"
+    "                 frame for round(MS / 20) video frames of 20 ms, at least one\n"
+    "  --ladder FILE  16 bytes, the colours 0..15 from black to white with 0 first (default:\n"
+    "                 0 6 9 11 2 4 8 12 14 10 5 15 3 7 13 1)\n",
+    options,
+    run};

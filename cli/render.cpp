@@ -1,9 +1,84 @@
+// dusklet-fade render: the whole fade as an animated GIF of the picture
+// area, frames 1 to 272 as the editor's preview plays them (in C64 colours
+// with --c64, as its C64 colour preview plays them).
 #include "cli/commands.h"
+#include "cli/frame_source.h"
+#include "core/fade_frame.h"
+#include "core/gif_writer.h"
+
+#include <array>
 
 namespace {
 
-int run(const command_spec&, const parsed_command&) { return failure("render is not built yet"); }
+constexpr option_spec delay_option{"--delay", true};
+constexpr std::array<option_spec, 6> options{fade_out_option, scale_option, delay_option,
+                                             output_option,   c64_option,   ladder_option};
+constexpr int default_delay_ms = 40;  // the editor's preview delay
+
+int run(const command_spec& spec, const parsed_command& command)
+{
+    if (command.positional.size() != 2)
+        return usage_error(spec, "expected PICTURE and FADE");
+    frame_options settings;
+    std::string reason;
+    if (!read_frame_options(command, settings, reason))
+        return usage_error(spec, reason);
+    int delay_ms = default_delay_ms;
+    if (const auto delay = option_value(command, delay_option.name)) {
+        const auto value = parse_int(*delay, 1, 99);
+        if (!value)
+            return usage_error(spec, "--delay must be 1..99 milliseconds, not " + std::string(*delay));
+        delay_ms = *value;
+    }
+
+    frame_source source;
+    std::string error;
+    if (!load_frame_source(settings, source, error))
+        return failure(error);
+    gif_animation animation;
+    animation.width = c64_width;
+    animation.height = c64_height;
+    animation.scale = settings.scale;
+    animation.frame_count = last_preview_frame;
+    animation.frame_delay = gif_delay_for(delay_ms);
+    animation.paint = [&source](int index, std::span<std::uint32_t> pixels) {
+        draw_source_frame(source, index + 1, pixels.first<c64_pixel_count>());
+    };
+    std::vector<std::uint8_t> gif;
+    if (!encode_gif(animation, gif, error) || !write_output(settings.output_path, gif, error))
+        return failure(error);
+    return exit_success;
+}
 
 }  // namespace
 
-const command_spec render_command{"render", "dusklet-fade render", "", {}, run};
+const command_spec render_command{
+    "render",
+    "dusklet-fade render PICTURE FADE -o OUT.gif [--fade-out] [--scale 1|2] [--delay MS] [--c64 [--ladder FILE]]",
+    "Writes the fade as an animated GIF of the picture area, frame by frame as the editor's\n"
+    "preview plays it: frames 1 to 272 of the fade-in (or of the fade-out), looping forever.\n"
+    "\n"
+    "  PICTURE       a Koala (.koa) or Advanced Art Studio (.art) file, or any picture\n"
+    "                SDL2_image reads (stretched to 320x200 as the editor shows it)\n"
+    "  FADE          the fadedata file (1000 bytes, one start frame per cell)\n"
+    "  -o OUT.gif    the GIF to write; - writes it to standard output\n"
+    "  --fade-out    the fade-out (the picture sinks into black) instead of the fade-in\n"
+    "  --scale 1|2   1: 320x200 (the default), 2: 640x400\n"
+    "  --delay MS    how long each frame shows, 1..99 ms as in the editor (default 40);\n"
+    "                GIF counts in hundredths of a second, so it is rounded to the\n"
+    "                nearest 10 ms (at least 10 ms)\n"
+    "  --c64         the fade in C64 colours, as the editor's C64 colour preview (key c)\n"
+    "                plays it and a C64 shows it: each cell steps through darker colours of\n"
+    "                the ladder instead of blending with black; a Koala picture's shared\n"
+    "                background is black until every cell shows its own colours (fade-in),\n"
+    "                or from the first frame in which a cell changes (fade-out). PICTURE\n"
+    "                must be a Koala or Art Studio file\n"
+    "  --ladder FILE with --c64: 16 bytes, the colours 0..15 from black to white with 0 first\n"
+    "                (default: 0 6 9 11 2 4 8 12 14 10 5 15 3 7 13 1)\n"
+    "\n"
+    "A frame that changes nothing lengthens the frame before it, and each frame stores only\n"
+    "what it changes. Koala and Art Studio pictures keep their exact colours (with --c64 only\n"
+    "the 16 of the C64); another picture whose fade shows more than 255 colours is reduced to\n"
+    "255 by median cut, without dithering.\n",
+    options,
+    run};

@@ -58,6 +58,14 @@ void erase_cell_marker(int x, int y)
     draw_markers(batch, false);
 }
 
+void draw_cell_markers(std::span<const marked_cell> cells)
+{
+    marker_batch batch;
+    for (const marked_cell& cell : cells)
+        add_marker(batch, cell.x, cell.y, &cell.value);
+    draw_markers(batch, true);
+}
+
 void draw_all_cell_markers()
 {
     marker_batch batch;

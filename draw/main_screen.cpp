@@ -54,6 +54,8 @@ void redraw_screen()
     draw_preview_field(0);
     draw_speed_field(editor_state.preview_delay);
     draw_scale_field(editor_state.preview_scale);
+    if (editor_state.c64_colours)
+        draw_text(c64_indicator_position.x, c64_indicator_position.y, c64_indicator_text);
     if (editor_state.values_visible)
         draw_all_cell_markers();
     present_screen();
@@ -61,8 +63,6 @@ void redraw_screen()
 
 void present_screen()
 {
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_RenderCopy(renderer, screen_texture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
-    SDL_SetRenderTarget(renderer, screen_texture);
+    // At the window's size: 1:1 as the window opens, else scaled and centred on black.
+    present_screen_texture();
 }

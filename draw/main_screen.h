@@ -1,5 +1,6 @@
 // The main screen: grey ground, the picture (with or without grid), the logo
-// with title and key hint, the status line and the cell markers.  It is
+// with title and key hint, the status line (with "C64 colours" while the
+// preview plays in them) and the cell markers.  It is
 // composed in screen_texture; present_screen is the only way to the window.
 #pragma once
 

@@ -20,3 +20,7 @@ inline constexpr SDL_Point speed_field_position{510, 68};
 inline constexpr SDL_Rect speed_field_erase{551, 68, 16, 8};
 inline constexpr SDL_Point scale_field_position{580, 68};
 inline constexpr SDL_Rect scale_field_erase{620, 68, 16, 8};
+
+// Shown on the status line, just before the preview field, while the preview plays in C64 colours.
+inline constexpr SDL_Point c64_indicator_position{329, 68};
+inline constexpr const char* c64_indicator_text = "C64 colours";

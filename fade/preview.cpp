@@ -7,6 +7,7 @@
 #include "draw/batched_copy.h"
 #include "draw/main_screen.h"
 #include "base/fadedata.h"
+#include "fade/c64_preview.h"
 #include "core/preview_rules.h"
 
 #include <array>
@@ -30,6 +31,7 @@ bool preview_goes_on(SDL_Event& event)
     case SDL_KEYDOWN:
         return event.key.keysym.sym != SDLK_ESCAPE && wait_for_key();
     default:
+        discard_event(event);
         return true;
     }
 }
@@ -92,9 +94,13 @@ void draw_preview_cells(std::int16_t mode, int frame, int scale)
     SDL_RenderSetScale(renderer, 1.0f, 1.0f);
 }
 
-void show_preview_frame(std::int16_t mode, int frame, int scale, SDL_Texture* backup_texture)
+void show_preview_frame(std::int16_t mode, int frame, int scale, SDL_Texture* backup_texture,
+                        SDL_Texture* c64_texture)
 {
-    draw_preview_cells(mode, frame, scale);
+    if (c64_texture != nullptr)
+        draw_c64_preview_frame(c64_texture, mode, frame, scale);
+    else
+        draw_preview_cells(mode, frame, scale);
     draw_preview_field(static_cast<std::int16_t>(frame));
     if (backup_texture != nullptr)
         present_with_reflection(backup_texture);
@@ -107,24 +113,31 @@ void preview_fade(std::int16_t mode)
     const int scale = editor_state.preview_scale;
     SDL_Texture* backup_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                                     reflection_rect.w, reflection_rect.h);
+    SDL_Texture* c64_texture = create_c64_frame_texture();  // null while the preview blends
     const preview_layout layout = preview_layout_for(scale);
     if (!layout.valid)
         console_line(internal_error);
     if (layout.monitor)
         SDL_RenderCopy(renderer, monitor_texture, nullptr, &monitor_rect);
     const SDL_Rect picture{layout.origin_x * scale, layout.origin_y * scale, 320 * scale, 200 * scale};
-    prepare_picture(mode, picture);
-    // Without its backup the reflection could not be taken off again: play without it.
-    const bool reflection = layout.reflection && backup_texture != nullptr;
+    if (c64_texture != nullptr)
+        draw_c64_preview_frame(c64_texture, mode, 0, scale);
+    else
+        prepare_picture(mode, picture);
+    // Without its backup the reflection could not be taken off again: play without it. The C64
+    // colours play without it too, as the glass would tint them out of the C64's 16.
+    const bool reflection = layout.reflection && backup_texture != nullptr && c64_texture == nullptr;
 
     SDL_Event event;
     for (int frame = 1; frame <= preview_frame_count; ++frame) {
         if (!preview_goes_on(event))
             break;
-        show_preview_frame(mode, frame, scale, reflection ? backup_texture : nullptr);
+        show_preview_frame(mode, frame, scale, reflection ? backup_texture : nullptr, c64_texture);
         SDL_Delay(static_cast<Uint32>(editor_state.preview_delay));
     }
     if (backup_texture != nullptr)
         SDL_DestroyTexture(backup_texture);
+    if (c64_texture != nullptr)
+        SDL_DestroyTexture(c64_texture);
     redraw_screen();
 }

@@ -2,6 +2,7 @@
 
 #include "base/editor_state.h"
 #include "base/video.h"
+#include "picture/c64_background.h"
 #include "picture/c64_loaders.h"
 #include "core/picture_name.h"
 
@@ -20,9 +21,8 @@ void begin_background_picture()
     SDL_RenderClear(renderer);
 }
 
-bool load_koala(const std::string& file_name, std::string& error_message)
+bool load_koala(const std::string& file_name, c64_picture& picture, std::string& error_message)
 {
-    c64_picture picture;
     if (!read_koala_file(picture, file_name, error_message))
         return false;
     begin_background_picture();
@@ -30,9 +30,8 @@ bool load_koala(const std::string& file_name, std::string& error_message)
     return true;
 }
 
-bool load_art_studio(const std::string& file_name, std::string& error_message)
+bool load_art_studio(const std::string& file_name, c64_picture& picture, std::string& error_message)
 {
-    c64_picture picture;
     if (!read_art_studio_file(picture, file_name, error_message))
         return false;
     begin_background_picture();
@@ -78,12 +77,14 @@ bool load_image_file(const std::string& file_name, std::string& error_message)
 bool load_background(const std::string& file_name, std::string& error_message)
 {
     bool loaded = false;
-    switch (picture_kind_for(file_name)) {
+    c64_background_record c64;
+    c64.kind = picture_kind_for(file_name);
+    switch (c64.kind) {
     case picture_kind::koala:
-        loaded = load_koala(file_name, error_message);
+        loaded = load_koala(file_name, c64.picture, error_message);
         break;
     case picture_kind::art_studio:
-        loaded = load_art_studio(file_name, error_message);
+        loaded = load_art_studio(file_name, c64.picture, error_message);
         break;
     case picture_kind::other:
         loaded = load_image_file(file_name, error_message);
@@ -93,6 +94,7 @@ bool load_background(const std::string& file_name, std::string& error_message)
     if (!loaded)
         return false;
     editor_state.background_filename = file_name;
+    set_c64_background(c64);
     build_grid_texture();
     return true;
 }
@@ -115,4 +117,5 @@ void fill_background_black()
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_SetRenderTarget(renderer, screen_texture);
+    set_c64_background({});
 }

@@ -5,9 +5,10 @@
 
 #include <string>
 
-// Loads the picture file into background_texture, rebuilds grid_texture and makes file_name the
-// background_filename. The whole file is read and decoded first: on failure nothing of the
-// textures or the editor state has changed, and error_message tells why.
+// Loads the picture file into background_texture, rebuilds grid_texture, makes file_name the
+// background_filename and keeps the C64 picture, if it is one (picture/c64_background.h).
+// The whole file is read and decoded first: on failure nothing of the textures or the editor
+// state has changed, and error_message tells why.
 // Returns with screen_texture as the render target.
 [[nodiscard]] bool load_background(const std::string& file_name, std::string& error_message);
 

@@ -6,8 +6,10 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFI
 if(NOT installed EQUAL 0)
   message(FATAL_ERROR "cmake --install failed")
 endif()
-foreach(expected bin/dusklet lib/dusklet/libdusklet_gtk_dialogs.so share/applications/dusklet.desktop
-                 share/icons/hicolor/128x128/apps/dusklet.png)
+foreach(expected bin/dusklet lib/dusklet/libdusklet_gtk_dialogs.so bin/dusklet-fade
+                 lib/dusklet/libdusklet_fade_sdl.so share/applications/dusklet.desktop
+                 share/icons/hicolor/128x128/apps/dusklet.png share/man/man1/dusklet.1.gz
+                 share/man/man1/dusklet-fade.1.gz)
   if(NOT EXISTS ${PREFIX}/${expected})
     message(FATAL_ERROR "missing after install: ${expected}")
   endif()
@@ -21,4 +23,32 @@ execute_process(COMMAND ${PREFIX}/bin/dusklet a b c OUTPUT_VARIABLE usage RESULT
 if(NOT status EQUAL 1 OR NOT usage MATCHES "Usage: ${PREFIX}/bin/dusklet <background image> <fadedata>")
   message(FATAL_ERROR "the installed program does not run: ${status} ${usage}")
 endif()
+execute_process(COMMAND ${PREFIX}/bin/dusklet-fade --version OUTPUT_VARIABLE version RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT version MATCHES "^dusklet-fade [0-9]+\\.[0-9]+\\.[0-9]+\n$")
+  message(FATAL_ERROR "the installed dusklet-fade does not run: ${status} ${version}")
+endif()
+# Both manual pages render without a warning, as man shows them (without the sanitizer
+# runtime that `make test-asan` preloads: man and groff are not ours).
+find_program(MAN_PROGRAM man REQUIRED)
+foreach(page dusklet dusklet-fade)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LD_PRELOAD MANWIDTH=80 LC_ALL=C.UTF-8
+                          ${MAN_PROGRAM} --warnings -E UTF-8 -l -P cat ${PREFIX}/share/man/man1/${page}.1.gz
+                  OUTPUT_VARIABLE text ERROR_VARIABLE warnings RESULT_VARIABLE status)
+  if(NOT status EQUAL 0 OR NOT warnings STREQUAL "" OR NOT text MATCHES "\nNAME\n +${page} - [^\n]+\n\nSYNOPSIS\n")
+    message(FATAL_ERROR "the manual page ${page}.1 does not render cleanly (${status}):\n${warnings}\n${text}")
+  endif()
+endforeach()
+# dusklet-fade's page (the last one rendered) is made from its --help: it describes every
+# command the program lists.
+execute_process(COMMAND ${PREFIX}/bin/dusklet-fade --help OUTPUT_VARIABLE help)
+string(REGEX MATCHALL "\n  dusklet-fade [a-z0-9-]+" commands "${help}")
+if(commands STREQUAL "" OR NOT text MATCHES "\nCOMMANDS\n")
+  message(FATAL_ERROR "no COMMANDS section in dusklet-fade.1:\n${text}")
+endif()
+foreach(command IN LISTS commands)
+  string(REGEX REPLACE ".* " "" command "${command}")
+  if(NOT text MATCHES "\n   ${command}\n       Usage: dusklet-fade ${command}")
+    message(FATAL_ERROR "dusklet-fade.1 does not describe the command ${command}")
+  endif()
+endforeach()
 file(REMOVE_RECURSE ${PREFIX})

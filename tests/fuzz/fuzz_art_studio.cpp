@@ -1,9 +1,11 @@
-// Advanced Art Studio file bytes in, decoded pixels or a clean error out.
-#include "picture/c64_loaders.h"
+// Advanced Art Studio file bytes in: the picture decoded to opaque pixels, or the
+// short-file reason.
 #include "tests/fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    return fuzz_c64_reader<c64_picture>(data, size, ".art", read_art_studio_file, decode_art_studio,
-                                        "ERROR: Cannot read art_studio image");
+    static constexpr fuzz_c64_format art_studio{art_studio_min_size, "an art_studio", parse_art_studio,
+                                                decode_art_studio};
+    (void)fuzz_c64_parser(art_studio, std::span<const std::uint8_t>(data, size));
+    return 0;
 }

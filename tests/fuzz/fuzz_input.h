@@ -1,51 +1,114 @@
-// Shared by the fuzz targets: the readers take file names, so each input is
-// written to a scratch file first, as the program would find it on disk.
+// Shared by the fuzz targets: each input is the whole content of one file,
+// handed to the core's parser as the program hands it the bytes it read.
+// Nothing touches the disk or the console, so a target runs at the speed of
+// its parser; the checks are cheap enough to run on every input.
 #pragma once
 
+#include "core/c64_formats.h"
+#include "core/c64_picture.h"
+
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
-#include <unistd.h>
+// For the targets' own checks that loop over a whole grid or picture: their branches tell
+// the fuzzer nothing (they never fail unless there is a finding), and coverage hooks in
+// them cost more than the loop itself. The sanitizers still check them. Not inlined, or
+// the caller's coverage would cover the loop again.
+#if defined(__clang__)
+#define FUZZ_NO_COVERAGE __attribute__((noinline, no_sanitize("coverage")))
+#else
+#define FUZZ_NO_COVERAGE
+#endif
 
-// Writes the input to this process's scratch file and returns its name.
-inline const std::string& input_as_file(const std::uint8_t* data, std::size_t size, const char* extension)
+// For the plain loops of the checks below over whole buffers whose bounds they establish
+// first: without the sanitizers too, so that they vectorize; checked byte by byte they
+// would cost as much as the work they check.
+#if defined(__clang__)
+#define FUZZ_PLAIN_LOOP __attribute__((noinline, no_sanitize("coverage", "address", "undefined")))
+#else
+#define FUZZ_PLAIN_LOOP
+#endif
+
+// Counts the progress pieces a parser reports; a parser that fails reports none.
+inline int fuzz_progress_pieces = 0;
+inline void count_progress_piece(std::string_view) { ++fuzz_progress_pieces; }
+
+// Stops the fuzzer (a finding) unless the condition holds.
+inline void fuzz_require(bool condition)
 {
-    static const std::string name = "/tmp/dusklet-fuzz-" + std::to_string(getpid()) + extension;
-    std::FILE* file = std::fopen(name.c_str(), "wb");
-    if (file != nullptr) {
-        if (size > 0)
-            std::fwrite(data, 1, size, file);
-        std::fclose(file);
-    }
-    return name;
+    if (!condition)
+        __builtin_trap();
 }
 
-// The readers write progress lines; a fuzzer runs them millions of times.
-inline void silence_console() { (void)!std::freopen("/dev/null", "w", stdout); }
-
-// One input for a C64 picture reader: it decodes to opaque pixels, or fails with its
-// "Cannot read" error; anything else stops the fuzzer.
-template <typename picture_type, typename reader_type, typename decoder_type>
-int fuzz_c64_reader(const std::uint8_t* data, std::size_t size, const char* extension, reader_type reader,
-                    decoder_type decoder, std::string_view expected_error)
+// True when the input's bytes from first on begin with target. A plain loop rather than
+// memcmp, whose fuzzer hook would study every such comparison as a hint.
+FUZZ_PLAIN_LOOP inline bool fuzz_copied(std::span<const std::uint8_t> input, std::size_t first,
+                                        std::span<const std::uint8_t> target)
 {
-    static const bool silenced = (silence_console(), true);
-    (void)silenced;
-    picture_type picture;
-    std::string error;
-    if (reader(picture, input_as_file(data, size, extension), error)) {
-        auto pixels = std::make_unique<std::array<std::uint32_t, 64000>>();
-        decoder(picture, *pixels);
-        for (const std::uint32_t p : *pixels)
-            if ((p >> 24) != 0xFF)
-                __builtin_trap();
-    } else if (!std::string_view(error).starts_with(expected_error)) {
-        __builtin_trap();
+    const std::size_t count = target.size();
+    if (first > input.size() || count > input.size() - first)
+        return false;
+    const std::uint8_t* const from = input.data() + first;
+    const std::uint8_t* const to = target.data();
+    std::uint8_t difference = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        difference |= static_cast<std::uint8_t>(from[i] ^ to[i]);
+    return difference == 0;
+}
+
+// What a C64 format promises: the smallest file, the article and name in the
+// short-file reason, the parser and the decoder.
+struct fuzz_c64_format {
+    std::size_t min_size;
+    std::string_view kind;  // "a koala", "an art_studio"
+    bool (*parse)(std::span<const std::uint8_t>, c64_picture&, std::string&, progress_sink);
+    void (*decode)(const c64_picture&, std::span<std::uint32_t, c64_pixel_count>);
+};
+
+// True when every pixel is opaque; clears them all for the next decode, so that a pixel
+// the decoder leaves unwritten shows as transparent.
+FUZZ_PLAIN_LOOP inline bool all_opaque_then_clear(std::span<std::uint32_t> pixels)
+{
+    std::uint32_t alpha = 0xFF000000u;
+    std::uint32_t* const p = pixels.data();
+    const std::size_t count = pixels.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        alpha &= p[i];
+        p[i] = 0;
     }
-    return 0;
+    return alpha == 0xFF000000u;
+}
+
+// One input for a C64 picture parser: a file of at least min_size bytes is accepted, its
+// load address skipped, bitmap and screen copied, and it decodes to opaque pixels; a shorter
+// one is refused with the short-file reason, having reported no progress.
+// Returns the accepted picture, or nullptr.
+inline const c64_picture* fuzz_c64_parser(const fuzz_c64_format& format, std::span<const std::uint8_t> input)
+{
+    // One picture and one pixel buffer for the whole run (all transparent between inputs):
+    // a fresh 256 KiB buffer per input would cost more than the parse itself.
+    static c64_picture picture;
+    static std::array<std::uint32_t, c64_pixel_count> pixels{};
+    picture = c64_picture{};
+    picture.background = 0xA5;  // a parser that leaves it (a short Koala file must give 0) shows
+    std::string reason;
+    fuzz_progress_pieces = 0;
+    const bool accepted = format.parse(input, picture, reason, count_progress_piece);
+    fuzz_require(accepted == (input.size() >= format.min_size));
+    if (!accepted) {
+        fuzz_require(fuzz_progress_pieces == 0);
+        fuzz_require(reason == "it holds " + std::to_string(input.size()) + " bytes, " + std::string(format.kind) +
+                                   " image needs at least " + std::to_string(format.min_size));
+        return nullptr;
+    }
+    fuzz_require(reason.empty() && fuzz_progress_pieces > 0);
+    fuzz_require(fuzz_copied(input, 2, picture.bitmap) && fuzz_copied(input, 8002, picture.screen));
+    format.decode(picture, pixels);
+    fuzz_require(all_opaque_then_clear(pixels));
+    return &picture;
 }

@@ -109,6 +109,8 @@ protected:
     // Answers a message box (found by title) with a key; false when no such box appeared.
     bool answer_box(const std::string& title, const std::string& key);
 
+    // The size and depth of the X screen; a test of a larger window sets it before SetUp.
+    std::string screen_geometry = "1024x768x24";
     std::string display_name;
     _XDisplay* display = nullptr;
     Window editor_window = 0;

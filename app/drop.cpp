@@ -1,0 +1,138 @@
+#include "app/drop.h"
+
+#include "app/history.h"
+#include "base/console.h"
+#include "base/editor_state.h"
+#include "base/fadedata.h"
+#include "base/fatal.h"
+#include "core/drop_rules.h"
+#include "draw/main_screen.h"
+#include "picture/background.h"
+
+#include <SDL_image.h>
+
+#include <filesystem>
+
+namespace {
+
+std::vector<std::string> files_of_drop;  // the files of the drop under way
+bool drop_under_way = false;             // a DROPBEGIN came and its DROPCOMPLETE not yet
+bool text_dropped = false;               // the drop carried text instead of files
+
+// Whether SDL2_image recognises the content of the file as one of its picture formats.
+bool image_library_knows(const std::string& file_name)
+{
+    SDL_RWops* file = SDL_RWFromFile(file_name.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    using test_type = int (*)(SDL_RWops*);
+    constexpr test_type tests[] = {IMG_isAVIF, IMG_isICO, IMG_isCUR, IMG_isBMP, IMG_isGIF, IMG_isJPG,
+                                   IMG_isJXL,  IMG_isLBM, IMG_isPCX, IMG_isPNG, IMG_isPNM, IMG_isSVG,
+                                   IMG_isQOI,  IMG_isTIF, IMG_isXCF, IMG_isXPM, IMG_isXV,  IMG_isWEBP};
+    bool known = false;
+    for (test_type test : tests)
+        known = known || test(file) != 0;  // each test puts the read position back
+    SDL_RWclose(file);
+    return known;
+}
+
+dropped_use use_of(const std::string& file_name)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    dropped_file_facts facts;
+    facts.regular_file = fs::is_regular_file(file_name, ec);
+    if (facts.regular_file) {
+        facts.size = fs::file_size(file_name, ec);
+        if (ec)
+            facts.regular_file = false;
+    }
+    // Reading the content is needed only for a file that neither its name nor its size explains.
+    if (facts.regular_file && !has_picture_name(file_name) && facts.size != static_cast<std::uintmax_t>(fade_cell_count))
+        facts.image_content = image_library_knows(file_name);
+    return dropped_use_for(file_name, facts);
+}
+
+void report_unusable(const std::vector<std::string>& files)
+{
+    if (files.size() == 1)
+        report_error("ERROR: Cannot use dropped file \"" + files.front() +
+                     "\". (not a picture, and not a fadedata file of 1000 bytes)");
+    else
+        report_error("ERROR: Cannot use any of the " + std::to_string(files.size()) +
+                     " dropped files. (none is a picture or a fadedata file of 1000 bytes)");
+}
+
+// As the o dialog loads a grid: the name is kept only when the load succeeds.
+void load_dropped_grid(const std::string& file_name)
+{
+    const fade_grid before = fadedata;
+    std::string error;
+    if (!load_fadedata(file_name, error)) {
+        report_error(error);
+        return;
+    }
+    editor_state.fadedata_filename = file_name;
+    history_record(before);
+}
+
+}  // namespace
+
+void use_dropped_files(const std::vector<std::string>& files)
+{
+    std::vector<dropped_use> uses;
+    for (const std::string& file : files)
+        uses.push_back(use_of(file));
+    const drop_choice choice = choose_dropped(uses);
+    if (!choice.picture && !choice.grid) {
+        report_unusable(files);
+        return;
+    }
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (i != choice.picture && i != choice.grid)
+            console_line("Ignoring dropped file \"" + files[i] + "\".");
+    if (choice.picture) {
+        std::string error;
+        if (!load_background(files[*choice.picture], error))
+            report_error(error);
+    }
+    if (choice.grid)
+        load_dropped_grid(files[*choice.grid]);
+    redraw_screen();
+}
+
+void handle_drop_event(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_DROPBEGIN:
+        files_of_drop.clear();
+        drop_under_way = true;
+        text_dropped = false;
+        break;
+    case SDL_DROPFILE:
+        if (event.drop.file != nullptr) {
+            files_of_drop.emplace_back(event.drop.file);
+            SDL_free(event.drop.file);
+        }
+        if (!drop_under_way) {  // a system that sends no DROPBEGIN: one file is one drop
+            use_dropped_files(files_of_drop);
+            files_of_drop.clear();
+        }
+        break;
+    case SDL_DROPTEXT:
+        SDL_free(event.drop.file);
+        text_dropped = true;
+        break;
+    case SDL_DROPCOMPLETE:
+        drop_under_way = false;
+        if (!files_of_drop.empty())
+            use_dropped_files(files_of_drop);
+        else if (text_dropped)
+            report_error("ERROR: Cannot use dropped text. (drop a picture or a fadedata file of 1000 bytes)");
+        files_of_drop.clear();
+        text_dropped = false;
+        break;
+    default:
+        break;
+    }
+}

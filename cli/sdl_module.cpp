@@ -1,0 +1,63 @@
+// The program's side of the SDL module: finding and loading it once, and
+// encode_png passed through to it, so that its callers need not know where
+// the encoder lives.
+#include "cli/sdl_module.h"
+
+#include "cli/png_file.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+
+namespace {
+
+constexpr const char* module_name = "libdusklet_fade_sdl.so";
+
+// Beside the program when built, in lib/dusklet when installed, else wherever dlopen finds it.
+std::string find_module()
+{
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return module_name;
+    for (const auto& candidate : {exe.parent_path() / module_name,
+                                  exe.parent_path().parent_path() / "lib" / "dusklet" / module_name})
+        if (std::filesystem::exists(candidate, ec))
+            return candidate.string();
+    return module_name;
+}
+
+}  // namespace
+
+const sdl_functions* load_sdl_module(std::string& reason)
+{
+    static const sdl_functions* functions = nullptr;
+    static std::string problem;
+    if (functions == nullptr && problem.empty()) {
+        // SDL is never unloaded: the module stays for the rest of the run.
+        void* module = dlopen(find_module().c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (module == nullptr) {
+            const char* error = dlerror();
+            problem = std::string("the picture library module cannot be loaded: ") + (error ? error : "unknown error");
+        } else if (const auto entry = reinterpret_cast<decltype(&dusklet_fade_sdl_functions)>(
+                       dlsym(module, "dusklet_fade_sdl_functions"))) {
+            functions = entry();
+        } else {
+            problem = "the picture library module is incomplete";
+        }
+    }
+    if (functions == nullptr)
+        reason = problem;
+    return functions;
+}
+
+bool encode_png(std::span<const std::uint32_t> pixels, int width, int height, std::vector<std::uint8_t>& png,
+                std::string& error)
+{
+    const sdl_functions* sdl = load_sdl_module(error);
+    if (sdl == nullptr) {
+        error = "PNG encoding failed: " + error;
+        return false;
+    }
+    return sdl->encode_png(pixels, width, height, png, error);
+}

@@ -1,0 +1,51 @@
+#include "core/drop_rules.h"
+
+#include "core/picture_name.h"
+#include "core/fade_grid.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <string>
+
+namespace {
+
+// The C64 formats and what SDL2_image reads, lower case.
+constexpr std::string_view picture_extensions[] = {
+    ".koa", ".art",  ".bmp", ".ico", ".cur",  ".gif", ".jpg",  ".jpeg", ".jpe", ".jfif", ".lbm",
+    ".iff", ".ilbm", ".pcx", ".png", ".pnm",  ".pbm", ".pgm",  ".ppm",  ".xcf", ".xpm",  ".xv",
+    ".tga", ".tif",  ".tiff", ".webp", ".svg", ".qoi", ".avif", ".jxl"};
+
+}  // namespace
+
+bool has_picture_name(std::string_view file_name)
+{
+    std::string extension(picture_extension(file_name));
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return std::find(std::begin(picture_extensions), std::end(picture_extensions), extension) !=
+           std::end(picture_extensions);
+}
+
+dropped_use dropped_use_for(std::string_view file_name, const dropped_file_facts& facts)
+{
+    if (!facts.regular_file)
+        return dropped_use::none;
+    if (has_picture_name(file_name))
+        return dropped_use::picture;
+    if (facts.size == static_cast<std::uintmax_t>(fade_cell_count))
+        return dropped_use::grid;
+    return facts.image_content ? dropped_use::picture : dropped_use::none;
+}
+
+drop_choice choose_dropped(std::span<const dropped_use> uses)
+{
+    drop_choice choice;
+    for (std::size_t i = 0; i < uses.size(); ++i) {
+        if (uses[i] == dropped_use::picture && !choice.picture)
+            choice.picture = i;
+        if (uses[i] == dropped_use::grid && !choice.grid)
+            choice.grid = i;
+    }
+    return choice;
+}

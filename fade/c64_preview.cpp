@@ -1,0 +1,49 @@
+#include "fade/c64_preview.h"
+
+#include "base/editor_state.h"
+#include "base/fadedata.h"
+#include "base/fatal.h"
+#include "base/video.h"
+#include "core/c64_fade.h"
+#include "draw/main_screen.h"
+#include "picture/c64_background.h"
+
+#include <string>
+#include <vector>
+
+void toggle_c64_preview()
+{
+    if (!editor_state.c64_colours && c64_background.kind == picture_kind::other) {
+        report_error("ERROR: C64 colours need a C64 picture (Koala or Advanced Art Studio) as the background.");
+        // The box may have covered the window, and its exposure is dropped with the key's events.
+        editor_state.screen_dirty = true;
+        return;
+    }
+    editor_state.c64_colours = !editor_state.c64_colours;
+    redraw_screen();
+}
+
+SDL_Texture* create_c64_frame_texture()
+{
+    if (!editor_state.c64_colours || c64_background.kind == picture_kind::other)
+        return nullptr;
+    // Without an alpha channel the texture is copied without blending, as the frames are opaque.
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, c64_width, c64_height);
+    if (texture == nullptr)
+        report_error(std::string("ERROR: Cannot show the C64 colours; the preview blends. (") + SDL_GetError() + ")");
+    return texture;
+}
+
+void draw_c64_preview_frame(SDL_Texture* texture, std::int16_t mode, int frame, int scale)
+{
+    std::vector<std::uint32_t> pixels(c64_pixel_count);
+    const c64_fade_settings settings{mode == fade_out ? fade_out : fade_in, default_ladder};
+    if (!c64_frame_pixels(c64_background.kind, c64_background.picture, fadedata, settings, frame,
+                          std::span<std::uint32_t, c64_pixel_count>(pixels.data(), c64_pixel_count)))
+        return;
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), c64_width * static_cast<int>(sizeof(std::uint32_t)));
+    const preview_layout layout = preview_layout_for(scale);
+    const SDL_Rect picture{layout.origin_x * scale, layout.origin_y * scale, c64_width * scale, c64_height * scale};
+    SDL_RenderCopy(renderer, texture, nullptr, &picture);
+}

@@ -1,0 +1,30 @@
+// The C64 colour preview: the preview plays the fade as a C64 shows it
+// (core/c64_fade.h, with the default ladder) instead of blending each cell
+// with black.  The c key switches between the two; C64 colours need a Koala
+// or Art Studio background, whose colour numbers picture/c64_background.h
+// keeps.
+//
+// A C64 frame is not an overlay on the frame before: every frame is the
+// whole picture in C64 colours, made by the core and uploaded into a
+// streaming texture of the picture's size, then copied without blending to
+// the preview's place (in the monitor at scale 1, over the picture area at
+// scale 2).  So the screen holds exactly the core's frames, the same as
+// `dusklet-fade render --c64`, and no colour but the 16 of the palette.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+// Key c: switches the preview between blending and C64 colours and composes the main screen.
+// With a background that is no C64 picture, reports that in an error box and changes nothing.
+void toggle_c64_preview();
+
+// The texture a preview run draws its C64 frames through (320x200, streaming, opaque), or null
+// while the preview blends. When it cannot be made, says so in an error box and gives null.
+// The caller destroys it at the end of the run.
+SDL_Texture* create_c64_frame_texture();
+
+// Draws the picture area of frame (0..272; 0 is the start) of the mode's C64 colour fade of the
+// background and the grid, at the preview's place for scale, through texture.
+void draw_c64_preview_frame(SDL_Texture* texture, std::int16_t mode, int frame, int scale);

@@ -1,0 +1,116 @@
+// dusklet-fade prg as a process: the file it writes and how it refuses bad
+// input.  What the program does on the machine is tested in tests/c64.
+#include "core/c64_fade.h"
+#include "tests/support/c64_files.h"
+#include "tests/support/run_program.h"
+#include "tests/support/scratch.h"
+
+#include "c64_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+std::string sample(const char* name) { return std::string(DUSKLET_SAMPLES_DIR) + "/" + name; }
+
+std::string grid_file()
+{
+    fade_grid grid{};
+    for (std::size_t i = 0; i < grid.size(); ++i)
+        grid[i] = static_cast<std::uint8_t>(i % 200);
+    return write_scratch_file("grid.fade", std::vector<std::uint8_t>(grid.begin(), grid.end()));
+}
+
+int byte_at(const std::vector<std::uint8_t>& prg, int address)
+{
+    return prg.at(static_cast<std::size_t>(address - c64_layout::load_address + 2));
+}
+
+}  // namespace
+
+TEST(prg, writes_a_program_with_its_entry_points_and_the_picture)
+{
+    const c64_picture picture = random_picture(5);
+    const std::string koala = write_scratch_file("picture.koa", koala_file_bytes(picture));
+    const std::string out = scratch_dir() + "/fade.prg";
+    const program_result result =
+        run_program(DUSKLET_FADE_BINARY, {"prg", koala, grid_file(), "-o", out, "--delay", "100"});
+    ASSERT_EQ(result.exit_status, 0) << result.errors;
+    EXPECT_TRUE(result.output.empty());
+    EXPECT_TRUE(result.errors.empty());
+    const std::vector<std::uint8_t> prg = read_whole_file(out);
+    ASSERT_EQ(prg.size(), static_cast<std::size_t>(c64_layout::end_multicolour - c64_layout::load_address + 2));
+    EXPECT_EQ(prg[0], 0x01);
+    EXPECT_EQ(prg[1], 0x08);
+    // 10 SYS2061
+    const std::vector<std::uint8_t> basic{0x0b, 0x08, 0x0a, 0x00, 0x9e, '2', '0', '6', '1', 0, 0, 0};
+    EXPECT_TRUE(std::equal(basic.begin(), basic.end(), prg.begin() + 2));
+    for (const int entry : {0x080d, 0x0810, 0x0813})
+        EXPECT_EQ(byte_at(prg, entry), 0x4c) << "a JMP at " << entry;
+    EXPECT_EQ(byte_at(prg, c64_layout::param_frames_per_step), 5);
+    for (int i = 0; i < 8000; i += 111)
+        EXPECT_EQ(byte_at(prg, c64_layout::bitmap + i), picture.bitmap[static_cast<std::size_t>(i)]) << i;
+
+    // An Art Studio picture needs no colour memory; standard output takes the same bytes.
+    const std::string art = write_scratch_file("picture.art", art_studio_file_bytes(picture));
+    const program_result hires = run_program(DUSKLET_FADE_BINARY, {"prg", art, grid_file(), "-o", "-"});
+    ASSERT_EQ(hires.exit_status, 0) << hires.errors;
+    EXPECT_EQ(hires.output.size(), static_cast<std::size_t>(c64_layout::end_hires - c64_layout::load_address + 2));
+    const program_result again = run_program(DUSKLET_FADE_BINARY, {"prg", art, grid_file(), "-o", out});
+    ASSERT_EQ(again.exit_status, 0) << again.errors;
+    const std::vector<std::uint8_t> file = read_whole_file(out);
+    EXPECT_EQ(hires.output, std::string(file.begin(), file.end()));
+}
+
+TEST(prg, refuses_what_it_cannot_use)
+{
+    const std::string koala = sample("metal.koa");
+    const std::string png = write_scratch_file("picture.png", {0x89, 'P', 'N', 'G'});
+    const std::string short_ladder = write_scratch_file("short.ladder", std::vector<std::uint8_t>(15, 0));
+    std::vector<std::uint8_t> twice{0, 6, 9, 11, 2, 4, 8, 12, 14, 10, 5, 15, 3, 7, 13, 13};
+    const std::string bad_ladder = write_scratch_file("twice.ladder", twice);
+    const std::string out = scratch_dir() + "/never.prg";
+    struct row {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const std::vector<row> rows{
+        {{"prg", scratch_dir() + "/missing.koa", grid_file(), "-o", out}, "ERROR: Cannot read picture"},
+        {{"prg", png, grid_file(), "-o", out}, "ERROR: The C64 program needs a Koala (.koa) or Advanced Art Studio"},
+        {{"prg", koala, scratch_dir() + "/missing.fade", "-o", out}, "ERROR: Cannot read fadedata"},
+        {{"prg", koala, grid_file(), "-o", out, "--ladder", short_ladder},
+         "ERROR: Cannot read ladder \"" + short_ladder + "\": a ladder file holds 16 colour numbers"},
+        {{"prg", koala, grid_file(), "-o", out, "--ladder", bad_ladder}, "colour 13 appears twice (bytes 15 and 16)"},
+        {{"prg", koala, grid_file(), "-o", out, "--ladder", koala},
+         "holds 16 colour numbers, one byte each, but this one is longer"},
+        {{"prg", koala, grid_file(), "-o", out, "--ladder", scratch_dir() + "/missing.ladder"},
+         "ERROR: Cannot read ladder"},
+    };
+    for (const row& r : rows) {
+        const program_result result = run_program(DUSKLET_FADE_BINARY, r.args);
+        EXPECT_EQ(result.exit_status, 1) << r.error;
+        EXPECT_NE(result.errors.find(r.error), std::string::npos) << result.errors;
+        EXPECT_EQ(result.errors.find("ERROR:"), 0u) << result.errors;
+        EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+        EXPECT_FALSE(std::filesystem::exists(out)) << r.error;
+    }
+}
+
+TEST(prg, usage_errors)
+{
+    const std::string koala = sample("metal.koa");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"prg", koala, grid_file()},
+          {"prg", koala, "-o", "x.prg"},
+          {"prg", koala, grid_file(), "-o", "x.prg", "--delay", "0"},
+          {"prg", koala, grid_file(), "-o", "x.prg", "--delay", "5001"},
+          {"prg", koala, grid_file(), "-o", "x.prg", "--delay", "fast"},
+          {"prg", koala, grid_file(), "-o", "x.prg", "--fade-in"}}) {
+        const program_result result = run_program(DUSKLET_FADE_BINARY, args);
+        EXPECT_EQ(result.exit_status, 2) << args.back();
+        EXPECT_NE(result.errors.find("Usage: dusklet-fade prg PICTURE FADE -o OUT.prg"), std::string::npos)
+            << result.errors;
+    }
+}

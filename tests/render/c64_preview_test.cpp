@@ -1,0 +1,201 @@
+// The editor's C64 colour preview against the core: its frames, drawn into
+// screen_texture as the preview draws them and read back over the picture
+// area, are the core's C64 frames (and so those of `dusklet-fade render
+// --c64`), in the 16 palette colours only; and the c key's rules: a note on
+// the status line while it is on, nothing at all without a C64 picture, and
+// back to blending when a picture that is no C64 one is loaded.
+#include "base/editor_state.h"
+#include "base/fadedata.h"
+#include "base/video.h"
+#include "core/c64_fade.h"
+#include "core/c64_formats.h"
+#include "draw/main_screen.h"
+#include "draw/screen_layout.h"
+#include "fade/c64_preview.h"
+#include "fade/preview.h"
+#include "picture/background.h"
+#include "tests/support/render_fixture.h"
+#include "tests/support/scratch.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <sstream>
+
+namespace {
+
+std::string sample(const char* name) { return std::string(DUSKLET_SAMPLES_DIR) + "/" + name; }
+
+bool software_renderer()
+{
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    return std::string_view(info.name) == "software";
+}
+
+bool is_palette_colour(const pixel& p)
+{
+    return std::ranges::any_of(c64_palette,
+                               [&p](const c64_colour& c) { return p.r == c.red && p.g == c.green && p.b == c.blue; });
+}
+
+// The first pixel of the picture area that differs from the core's frame by more than tolerance
+// in red, green or blue, or that is no palette colour, described; empty when there is none.
+std::string first_mismatch(const pixel_image& screen, std::span<const std::uint32_t, c64_pixel_count> core_frame,
+                           int scale, int tolerance)
+{
+    const preview_layout layout = preview_layout_for(scale);
+    for (int y = 0; y < c64_height * scale; ++y)
+        for (int x = 0; x < c64_width * scale; ++x) {
+            const std::uint32_t want = core_frame[static_cast<std::size_t>(y / scale * c64_width + x / scale)];
+            const pixel seen = screen.at(layout.origin_x * scale + x, layout.origin_y * scale + y);
+            const pixel wanted{static_cast<std::uint8_t>(want >> 16), static_cast<std::uint8_t>(want >> 8),
+                               static_cast<std::uint8_t>(want), seen.a};
+            if (!near(seen, wanted, tolerance) || !is_palette_colour(seen)) {
+                std::ostringstream out;
+                out << "picture pixel (" << x << ", " << y << ") is " << seen << ", the core has " << wanted;
+                return out.str();
+            }
+        }
+    return {};
+}
+
+struct c64_file {
+    picture_kind kind;
+    c64_picture picture;
+};
+
+// The sample as the core reads it, apart from the editor's own record of it.
+c64_file read_c64_file(const std::string& path)
+{
+    c64_file file{picture_kind_for(path), {}};
+    const std::vector<std::uint8_t> bytes = read_whole_file(path);
+    std::string reason;
+    EXPECT_TRUE(file.kind == picture_kind::koala ? parse_koala(bytes, file.picture, reason)
+                                                 : parse_art_studio(bytes, file.picture, reason))
+        << reason;
+    return file;
+}
+
+// Loads the picture as the editor does and plays its C64 frames as the preview draws them (the
+// start, then each frame over the last), both fades at both scales, comparing the checked ones.
+void expect_c64_frames_equal_the_core(const char* name)
+{
+    const std::string path = sample(name);
+    std::string error;
+    ASSERT_TRUE(load_background(path, error)) << error;
+    const c64_file file = read_c64_file(path);
+    // Start frames all over the range, so that most frames hold cells before, inside and past their window.
+    for (int i = 0; i < fade_cell_count; ++i)
+        fadedata[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((i * 37 + i / 40 * 11) % 256);
+    editor_state.c64_colours = true;
+    const std::unique_ptr<SDL_Texture, decltype(&SDL_DestroyTexture)> texture(create_c64_frame_texture(),
+                                                                              SDL_DestroyTexture);
+    ASSERT_TRUE(texture);
+    const std::set<int> checked{0, 1, 8, 100, 136, 255, 270, 272};
+    const int tolerance = software_renderer() ? 0 : 1;
+    std::vector<std::uint32_t> core_frame(c64_pixel_count);
+    const auto core_span = std::span<std::uint32_t, c64_pixel_count>(core_frame.data(), c64_pixel_count);
+    for (const std::int16_t mode : {fade_in, fade_out})
+        for (const int scale : {1, 2}) {
+            redraw_screen();
+            draw_c64_preview_frame(texture.get(), mode, 0, scale);
+            for (int frame = 0; frame <= preview_frame_count; ++frame) {
+                if (frame > 0)
+                    show_preview_frame(mode, frame, scale, nullptr, texture.get());
+                if (!checked.contains(frame))
+                    continue;
+                expect_standing_render_state();
+                ASSERT_TRUE(c64_frame_pixels(file.kind, file.picture, fadedata,
+                                             {static_cast<preview_mode>(mode), default_ladder}, frame, core_span));
+                EXPECT_EQ(first_mismatch(read_texture(screen_texture), core_span, scale, tolerance), "")
+                    << name << ", mode " << mode << ", scale " << scale << ", frame " << frame;
+            }
+        }
+}
+
+// A small PNG: a picture that is no C64 one.
+std::string write_png()
+{
+    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
+        SDL_CreateRGBSurfaceWithFormat(0, 32, 20, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+    EXPECT_TRUE(surface);
+    SDL_FillRect(surface.get(), nullptr, 0xFF336699u);
+    const std::string path = scratch_dir() + "/picture.png";
+    EXPECT_EQ(IMG_SavePNG(surface.get(), path.c_str()), 0) << IMG_GetError();
+    return path;
+}
+
+// Every pixel outside the note's cells is the same in both images.
+bool same_beside_the_note(const pixel_image& a, const pixel_image& b)
+{
+    const SDL_Rect note{c64_indicator_position.x, c64_indicator_position.y,
+                        7 * static_cast<int>(std::string_view(c64_indicator_text).size()), 8};
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const SDL_Point p{x, y};
+            if (!SDL_PointInRect(&p, &note) && !(a.at(x, y) == b.at(x, y)))
+                return false;
+        }
+    return true;
+}
+
+}  // namespace
+
+TEST_F(render_test, c64_preview_frames_of_a_koala_picture_are_the_core_frames)
+{
+    expect_c64_frames_equal_the_core("bridge.koa");
+}
+
+TEST_F(render_test, c64_preview_frames_of_an_art_studio_picture_are_the_core_frames)
+{
+    expect_c64_frames_equal_the_core("frontpic.art");
+}
+
+TEST_F(render_test, c64_key_shows_a_note_while_on_and_needs_a_c64_picture)
+{
+    // The error box must fail at once, as without a display, rather than wait for a click.
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    std::string error;
+    ASSERT_TRUE(load_background(write_png(), error)) << error;
+    redraw_screen();
+    const pixel_image blending = read_texture(screen_texture);
+    testing::internal::CaptureStdout();
+    toggle_c64_preview();
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("ERROR: C64 colours need a C64 picture"), std::string::npos);
+    EXPECT_FALSE(editor_state.c64_colours);
+    EXPECT_EQ(read_texture(screen_texture).pixels, blending.pixels) << "nothing changes";
+
+    ASSERT_TRUE(load_background(sample("graveyard.koa"), error)) << error;
+    redraw_screen();
+    const pixel_image off = read_texture(screen_texture);
+    toggle_c64_preview();
+    ASSERT_TRUE(editor_state.c64_colours);
+    expect_standing_render_state();
+    const pixel_image on = read_texture(screen_texture);
+    EXPECT_EQ(text_mismatch(on, c64_indicator_position.x, c64_indicator_position.y, c64_indicator_text, &off), "");
+    EXPECT_TRUE(same_beside_the_note(on, off));
+    EXPECT_EQ(read_window().pixels, on.pixels) << "the note is presented";
+
+    // Another C64 picture keeps the C64 colours; a picture that is no C64 one ends them.
+    ASSERT_TRUE(load_background(sample("frontpic.art"), error)) << error;
+    EXPECT_TRUE(editor_state.c64_colours);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(load_background(write_png(), error)) << error;
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("the preview blends again"), std::string::npos);
+    EXPECT_FALSE(editor_state.c64_colours);
+    const std::unique_ptr<SDL_Texture, decltype(&SDL_DestroyTexture)> texture(create_c64_frame_texture(),
+                                                                              SDL_DestroyTexture);
+    EXPECT_FALSE(texture) << "the preview blends";
+
+    ASSERT_TRUE(load_background(sample("graveyard.koa"), error)) << error;
+    toggle_c64_preview();
+    ASSERT_TRUE(editor_state.c64_colours);
+    toggle_c64_preview();
+    EXPECT_FALSE(editor_state.c64_colours);
+    EXPECT_EQ(read_texture(screen_texture).pixels, off.pixels) << "off again, the main screen is as before";
+}

@@ -1,0 +1,58 @@
+#include "core/drop_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+TEST(drop_rules, what_a_dropped_file_is_used_as)
+{
+    const dropped_file_facts folder{false, 0, false};
+    const dropped_file_facts grid_sized{true, 1000, false};
+    const dropped_file_facts other_size{true, 1001, false};
+    const dropped_file_facts image_bytes{true, 5000, true};
+    struct row {
+        const char* name;
+        dropped_file_facts facts;
+        dropped_use use;
+    };
+    const row rows[] = {
+        {"a.koa", other_size, dropped_use::picture},
+        {"a.koa", grid_sized, dropped_use::picture},   // named as a picture: its loader decides
+        {"A.PNG", grid_sized, dropped_use::picture},
+        {"photo.JPEG", other_size, dropped_use::picture},
+        {"b.ART", other_size, dropped_use::picture},    // goes to the image library, as in the b dialog
+        {"fade.bin", grid_sized, dropped_use::grid},
+        {"fade", grid_sized, dropped_use::grid},
+        {"my.pics/fade", grid_sized, dropped_use::grid},
+        {"fade.bin", other_size, dropped_use::none},
+        {"fade.bin", {true, 999, false}, dropped_use::none},
+        {"fade.bin", {true, 0, false}, dropped_use::none},
+        {"picture", image_bytes, dropped_use::picture},  // no picture name, but the library knows it
+        {"icon.data", {true, 1000, true}, dropped_use::grid},
+        {"pictures.png", folder, dropped_use::none},
+        {"fades", folder, dropped_use::none},
+    };
+    for (const row& r : rows)
+        EXPECT_EQ(dropped_use_for(r.name, r.facts), r.use) << r.name << " " << r.facts.size;
+}
+
+TEST(drop_rules, several_files_give_the_first_picture_and_the_first_grid)
+{
+    using u = dropped_use;
+    struct row {
+        std::vector<dropped_use> uses;
+        std::optional<std::size_t> picture, grid;
+    };
+    const row rows[] = {
+        {{}, {}, {}},
+        {{u::none, u::none}, {}, {}},
+        {{u::grid}, {}, 0},
+        {{u::none, u::picture, u::grid, u::picture, u::grid}, 1, 2},
+        {{u::grid, u::grid, u::picture}, 2, 0},
+    };
+    for (const row& r : rows) {
+        const drop_choice choice = choose_dropped(r.uses);
+        EXPECT_EQ(choice.picture, r.picture);
+        EXPECT_EQ(choice.grid, r.grid);
+    }
+}

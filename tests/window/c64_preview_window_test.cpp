@@ -1,0 +1,128 @@
+// The C64 colour preview in the real window: the c key's note on the status
+// line, a paused preview frame that is the core's C64 frame in the 16 palette
+// colours, and the error box for a picture that is no C64 one.
+#include "core/c64_fade.h"
+#include "core/c64_formats.h"
+#include "draw/screen_layout.h"
+#include "draw/text_format.h"
+#include "tests/support/scratch.h"
+#include "tests/support/window_harness.h"
+
+#include <algorithm>
+#include <filesystem>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Start frames spread over 1..255, so that every frame has cells in the middle of their fade.
+fade_grid spread_grid()
+{
+    fade_grid grid{};
+    for (int i = 0; i < fade_cell_count; ++i)
+        grid[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(1 + (i * 37 + i / 40 * 11) % 255);
+    return grid;
+}
+
+bool is_palette_colour(const rgb& p)
+{
+    return std::ranges::any_of(c64_palette,
+                               [&p](const c64_colour& c) { return p.r == c.red && p.g == c.green && p.b == c.blue; });
+}
+
+bool note_shows(const screenshot& s)
+{
+    return text_mismatch(s, c64_indicator_position.x, c64_indicator_position.y, c64_indicator_text).empty();
+}
+
+// The frame number the preview field shows, 1..255; 0 when it shows none of them.
+int shown_frame(const screenshot& s)
+{
+    for (int frame = 1; frame < 256; ++frame)
+        if (text_mismatch(s, 420, 68, "preview:$" + byte_to_hex(static_cast<std::uint8_t>(frame))).empty())
+            return frame;
+    return 0;
+}
+
+// Where the picture plays at scale 1, in the monitor.
+constexpr int picture_x = 179;
+constexpr int picture_y = 156;
+
+}  // namespace
+
+class c64_preview : public window_test {};
+
+TEST_F(c64_preview, c_shows_the_note_and_the_preview_plays_the_c64_frames)
+{
+    const fade_grid grid = spread_grid();
+    const std::string fade = write_scratch_file("spread.fade", std::vector<std::uint8_t>(grid.begin(), grid.end()));
+    const std::string koala = samples_dir() + "/graveyard.koa";
+    ASSERT_NO_FATAL_FAILURE(start_editor({koala, fade}));
+    const screenshot blending = shoot();
+    ASSERT_FALSE(note_shows(blending));
+
+    press("c");
+    screenshot with_note;
+    ASSERT_TRUE(wait_for_screen(note_shows, with_note)) << describe_state(with_note);
+    const int note_right = c64_indicator_position.x + 7 * static_cast<int>(std::string_view(c64_indicator_text).size());
+    for (int y = 0; y < blending.height; ++y)
+        for (int x = 0; x < blending.width; ++x) {
+            const bool in_note = y >= c64_indicator_position.y && y < c64_indicator_position.y + 8 &&
+                                 x >= c64_indicator_position.x && x < note_right;
+            if (!in_note) {
+                ASSERT_EQ(with_note.at(x, y), blending.at(x, y)) << "only the note is new, but (" << x << ", " << y
+                                                                 << ") changed";
+            }
+        }
+
+    // Play the fade-in and pause it: the frame it stops on is the core's, in the 16 colours only.
+    press("space");
+    ASSERT_TRUE(wait_for_screen([](const screenshot& s) { return shown_frame(s) > 0; }));
+    press("a");
+    std::this_thread::sleep_for(300ms);
+    const screenshot paused = shoot();
+    std::this_thread::sleep_for(300ms);
+    ASSERT_EQ(shoot(), paused) << "the preview is paused";
+    const int frame = shown_frame(paused);
+    ASSERT_GT(frame, 0);
+    c64_picture picture;
+    std::string reason;
+    ASSERT_TRUE(parse_koala(read_whole_file(koala), picture, reason)) << reason;
+    std::vector<std::uint32_t> core_frame(c64_pixel_count);
+    ASSERT_TRUE(c64_frame_pixels(picture_kind::koala, picture, grid, {fade_in, default_ladder}, frame,
+                                 std::span<std::uint32_t, c64_pixel_count>(core_frame.data(), c64_pixel_count)));
+    int mid_fade = 0;  // pixels that blending would darken: proof that this frame is a telling one
+    for (int y = 0; y < c64_height; ++y)
+        for (int x = 0; x < c64_width; ++x) {
+            const rgb seen = paused.at(picture_x + x, picture_y + y);
+            const std::uint32_t want = core_frame[static_cast<std::size_t>(y * c64_width + x)];
+            ASSERT_TRUE(is_palette_colour(seen)) << "frame " << frame << ", picture pixel (" << x << ", " << y
+                                                 << ") is " << seen;
+            ASSERT_EQ(seen, (rgb{static_cast<unsigned char>(want >> 16), static_cast<unsigned char>(want >> 8),
+                                 static_cast<unsigned char>(want)}))
+                << "frame " << frame << ", picture pixel (" << x << ", " << y << ")";
+            const int value = grid[static_cast<std::size_t>(fade_cell_index(x / 8, y / 8))];
+            mid_fade += value < frame && frame < value + 15 ? 1 : 0;
+        }
+    EXPECT_GT(mid_fade, 0) << "frame " << frame << " has cells in the middle of their fade";
+
+    press("Escape");
+    EXPECT_TRUE(wait_for_screen([&](const screenshot& s) { return s == with_note; }))
+        << "after the preview the main screen is back, with the note";
+    press("c");
+    EXPECT_TRUE(wait_for_screen([&](const screenshot& s) { return s == blending; }))
+        << "off again, the main screen is as before, pixel for pixel";
+}
+
+TEST_F(c64_preview, c_with_a_picture_that_is_no_c64_one_reports_and_changes_nothing)
+{
+    const std::string png = scratch_dir() + "/picture.png";
+    std::filesystem::copy_file(std::string(DUSKLET_SOURCE_DIR) + "/assets/icon.png", png);
+    ASSERT_NO_FATAL_FAILURE(start_editor({png}));
+    const screenshot before = shoot();
+    press("c");
+    ASSERT_TRUE(answer_box("an error has occured", "Return")) << editor_output();
+    EXPECT_TRUE(wait_for_screen([&](const screenshot& s) { return s == before; })) << "nothing changes";
+    EXPECT_NE(editor_output().find("ERROR: C64 colours need a C64 picture"), std::string::npos) << editor_output();
+    EXPECT_TRUE(editor_running());
+}

@@ -1,0 +1,160 @@
+// A window that scales: resized, and in full screen through F11, the editor
+// shows its 680x500 screen at the largest whole scale that fits, centred on
+// black, and the mouse still reaches the cells it points at.
+#include "tests/support/scratch.h"
+#include "tests/support/window_harness.h"
+#include "tests/support/window_manager.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr rgb black{0, 0, 0};
+
+// Where the screen lies in a window of the given size, as the editor places it.
+struct placement {
+    int scale, x, y;
+};
+
+// Every screen pixel of at_1x is a scale x scale block of the shot at (x, y), and everything
+// around the screen is black. Returns the number of pixels that differ.
+int differences(const screenshot& shot, const screenshot& at_1x, placement p)
+{
+    int differing = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const int sx = x - p.x;
+            const int sy = y - p.y;
+            const bool on_screen = sx >= 0 && sy >= 0 && sx < 680 * p.scale && sy < 500 * p.scale;
+            const rgb expected = on_screen ? at_1x.at(sx / p.scale, sy / p.scale) : black;
+            differing += !(shot.at(x, y) == expected);
+        }
+    return differing;
+}
+
+}  // namespace
+
+class scaling : public window_test {
+protected:
+    scaling() { screen_geometry = "1600x1200x24"; }
+
+    // Resizes the window as a user would, with its corner at the screen's, so that all of it shows.
+    bool resize(int width, int height)
+    {
+        const std::string id = std::to_string(editor_window);
+        return xdotool("windowmove " + id + " 0 0 windowsize " + id + " " + std::to_string(width) + " " +
+                       std::to_string(height));
+    }
+
+    // Waits until the window has the size and shows at_1x placed as p.
+    bool shows(const screenshot& at_1x, int width, int height, placement p, screenshot& shot)
+    {
+        return wait_for_screen(
+            [&](const screenshot& s) {
+                return s.width == width && s.height == height && differences(s, at_1x, p) == 0;
+            },
+            shot);
+    }
+};
+
+TEST_F(scaling, a_larger_window_shows_2x_blocks_and_the_mouse_reaches_its_cells)
+{
+    std::vector<std::uint8_t> fade(1000, 0);
+    fade[40 * 3 + 3] = 0x21;
+    ASSERT_NO_FATAL_FAILURE(start_editor({samples_dir() + "/bridge.koa", write_scratch_file("fade.bin", fade)}));
+    const screenshot at_1x = shoot();
+
+    // Resizable, not below the screen's size.
+    const size_hints hints = window_size_hints(display, editor_window);
+    EXPECT_TRUE(hints.has_min);
+    EXPECT_EQ(hints.min_width, 680);
+    EXPECT_EQ(hints.min_height, 500);
+    EXPECT_FALSE(hints.has_max && hints.max_width == 680 && hints.max_height == 500) << "the size is not fixed";
+
+    ASSERT_TRUE(resize(1400, 1050));
+    screenshot shot;
+    ASSERT_TRUE(shows(at_1x, 1400, 1050, {2, 20, 25}, shot))
+        << shot.width << "x" << shot.height << ", " << differences(shot, at_1x, {2, 20, 25}) << " pixels differ";
+
+    // Window (396, 361) is screen (188, 168), inside cell (10, 5); unmapped it would be cell (23, 17).
+    move_mouse(396, 361);
+    click(1);
+    // A stroke from cell (12, 5) to cell (14, 5), in window positions.
+    move_mouse(20 + 2 * (28 + 16 * 12), 25 + 2 * (88 + 16 * 5));
+    button_down(1);
+    move_mouse(20 + 2 * (28 + 16 * 14), 25 + 2 * (88 + 16 * 5));
+    button_up(1);
+    // A click on the black ground beside the picture's row 7 paints nothing.
+    move_mouse(6, 25 + 2 * (88 + 16 * 7));
+    click(1);
+    // A marker darkens its cell to about half; sampled away from its value text, at 2x.
+    auto marked_at_2x = [&](const screenshot& s, int c, int r) {
+        const rgb before = at_1x.at(21 + 16 * c + 13, 81 + 16 * r + 13);
+        auto half = [](unsigned char v) { return static_cast<unsigned char>(v * 127 / 255); };
+        return near(s.at(20 + 2 * (21 + 16 * c + 13), 25 + 2 * (81 + 16 * r + 13)),
+                    {half(before.r), half(before.g), half(before.b)}, 2);
+    };
+    EXPECT_TRUE(wait_for_screen([&](const screenshot& s) {
+        return marked_at_2x(s, 10, 5) && marked_at_2x(s, 12, 5) && marked_at_2x(s, 14, 5);
+    })) << "the cells under the mouse are painted";
+
+    // Back at 680x500 the screen is shown 1:1 again, with exactly the painted cells.
+    ASSERT_TRUE(resize(680, 500));
+    ASSERT_TRUE(wait_for_screen([](const screenshot& s) { return s.width == 680 && s.at(5, 300) == screen_grey; }, shot));
+    for (const auto& [c, r] : {std::pair{10, 5}, std::pair{12, 5}, std::pair{14, 5}})
+        EXPECT_EQ(text_mismatch(shot, 22 + 16 * c, 84 + 16 * r, "1"), "") << c << "," << r;
+    for (const auto& [c, r] : {std::pair{23, 17}, std::pair{0, 7}, std::pair{11, 5}})
+        for (int y = 80 + 16 * r + 1; y < 96 + 16 * r; ++y)
+            for (int x = 20 + 16 * c + 1; x < 36 + 16 * c; ++x)
+                ASSERT_EQ(shot.at(x, y), at_1x.at(x, y)) << "cell " << c << "," << r << " is untouched";
+}
+
+TEST_F(scaling, f11_toggles_full_screen)
+{
+    ASSERT_NO_FATAL_FAILURE(start_editor({samples_dir() + "/metal.koa"}));
+    const screenshot at_1x = shoot();
+    stand_in_window_manager manager(display_name);
+    ASSERT_TRUE(manager.running());
+
+    press("F11");
+    screenshot shot;
+    // 1600x1200 holds the screen twice: 1360x1000, centred.
+    EXPECT_TRUE(shows(at_1x, 1600, 1200, {2, 120, 100}, shot))
+        << shot.width << "x" << shot.height << ", " << differences(shot, at_1x, {2, 120, 100}) << " pixels differ";
+    EXPECT_EQ(manager.full_screen_changes(), 1);
+
+    press("F11");
+    EXPECT_TRUE(shows(at_1x, 680, 500, {1, 0, 0}, shot)) << shot.width << "x" << shot.height;
+    EXPECT_EQ(manager.full_screen_changes(), 2);
+}
+
+TEST_F(scaling, help_page_and_preview_follow_the_window)
+{
+    ASSERT_NO_FATAL_FAILURE(start_editor({samples_dir() + "/metal.koa"}));
+    const screenshot at_1x = shoot();
+    ASSERT_TRUE(resize(1400, 1050));
+    screenshot shot;
+    ASSERT_TRUE(shows(at_1x, 1400, 1050, {2, 20, 25}, shot));
+
+    const rgb page{128, 128, 255};
+    press("F1");
+    EXPECT_TRUE(wait_for_screen([&](const screenshot& s) { return s.at(20, 25 + 2 * 300) == page && s.at(0, 0) == black; }))
+        << "the help page at 2x";
+    // Resized while the page waits for a key, the page is shown at the new size.
+    ASSERT_TRUE(resize(1600, 1200));
+    EXPECT_TRUE(wait_for_screen([&](const screenshot& s) {
+        return s.width == 1600 && s.at(120, 100 + 2 * 300) == page && s.at(119, 700) == black;
+    })) << "the help page follows the window";
+    press("a");
+    EXPECT_TRUE(shows(at_1x, 1600, 1200, {2, 120, 100}, shot)) << differences(shot, at_1x, {2, 120, 100});
+
+    // The fade-in starts from black inside the monitor, at 2x.
+    const int px = 120 + 2 * 300;
+    const int py = 100 + 2 * 250;
+    ASSERT_FALSE(shot.at(px, py) == black) << "the picture is not black there";
+    press("space");
+    EXPECT_TRUE(wait_for_screen([&](const screenshot& s) { return s.at(px, py) == black && s.at(px + 1, py + 1) == black; }, 3s))
+        << "the preview plays at 2x";
+    press("Escape");
+    EXPECT_TRUE(shows(at_1x, 1600, 1200, {2, 120, 100}, shot)) << differences(shot, at_1x, {2, 120, 100});
+}
