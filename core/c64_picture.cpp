@@ -1,5 +1,7 @@
 #include "core/c64_picture.h"
 
+#include <array>
+
 namespace {
 
 constexpr std::uint32_t argb_of(int colour_number)
@@ -33,32 +35,44 @@ int art_studio_colour_index(const c64_picture& picture, int bit, int column, int
     return (bit & 1) ? picture.screen[k] >> 4 : picture.screen[k] & 15;
 }
 
+// Both decoders look each cell's colours up once and then write its 64 pixels from its
+// bitmap bytes, a whole 8-pixel line at a time.
+
 void decode_koala(const c64_picture& picture, std::span<std::uint32_t, c64_pixel_count> pixels)
 {
+    const std::uint32_t background = argb_of(picture.background);
     for (int row = 0; row < 25; ++row)
-        for (int column = 0; column < 40; ++column)
+        for (int column = 0; column < 40; ++column) {
+            const int k = cell_number(column, row);
+            const std::array<std::uint32_t, 4> colours{background, argb_of(picture.screen[k] >> 4),
+                                                      argb_of(picture.screen[k] & 15), argb_of(picture.colram[k])};
+            const std::span<const std::uint8_t, 8> lines(picture.bitmap.data() + 8 * k, 8);
             for (int line = 0; line < 8; ++line) {
-                const std::uint8_t b = picture.bitmap[8 * cell_number(column, row) + line];
-                std::uint32_t* out = &pixels[static_cast<std::size_t>((8 * row + line) * c64_width + 8 * column)];
-                for (int p = 0; p < 4; ++p) {
-                    const int pair = (b >> multicolour_shift[p]) & 3;
-                    const std::uint32_t argb = argb_of(koala_colour_index(picture, pair, column, row));
+                const std::uint8_t b = lines[static_cast<std::size_t>(line)];
+                const std::span<std::uint32_t, 8> out(
+                    pixels.data() + static_cast<std::size_t>((8 * row + line) * c64_width + 8 * column), 8);
+                for (std::size_t p = 0; p < 4; ++p) {
+                    const std::uint32_t argb = colours[(b >> multicolour_shift[p]) & 3];
                     out[2 * p] = argb;
                     out[2 * p + 1] = argb;
                 }
             }
+        }
 }
 
 void decode_art_studio(const c64_picture& picture, std::span<std::uint32_t, c64_pixel_count> pixels)
 {
     for (int row = 0; row < 25; ++row)
-        for (int column = 0; column < 40; ++column)
+        for (int column = 0; column < 40; ++column) {
+            const int k = cell_number(column, row);
+            const std::array<std::uint32_t, 2> colours{argb_of(picture.screen[k] & 15), argb_of(picture.screen[k] >> 4)};
+            const std::span<const std::uint8_t, 8> lines(picture.bitmap.data() + 8 * k, 8);
             for (int line = 0; line < 8; ++line) {
-                const std::uint8_t b = picture.bitmap[8 * cell_number(column, row) + line];
-                std::uint32_t* out = &pixels[static_cast<std::size_t>((8 * row + line) * c64_width + 8 * column)];
-                for (int p = 0; p < 8; ++p) {
-                    const int bit = (b >> hires_shift[p]) & 1;
-                    out[p] = argb_of(art_studio_colour_index(picture, bit, column, row));
-                }
+                const std::uint8_t b = lines[static_cast<std::size_t>(line)];
+                const std::span<std::uint32_t, 8> out(
+                    pixels.data() + static_cast<std::size_t>((8 * row + line) * c64_width + 8 * column), 8);
+                for (std::size_t p = 0; p < 8; ++p)
+                    out[p] = colours[(b >> hires_shift[p]) & 1];
             }
+        }
 }

@@ -62,38 +62,23 @@ FUZZ_PLAIN_LOOP inline bool fuzz_copied(std::span<const std::uint8_t> input, std
 }
 
 // What a C64 format promises: the smallest file, the article and name in the
-// short-file reason, the parser and the decoder.
+// short-file reason and the parser.
 struct fuzz_c64_format {
     std::size_t min_size;
     std::string_view kind;  // "a koala", "an art_studio"
     bool (*parse)(std::span<const std::uint8_t>, c64_picture&, std::string&, progress_sink);
-    void (*decode)(const c64_picture&, std::span<std::uint32_t, c64_pixel_count>);
 };
 
-// True when every pixel is opaque; clears them all for the next decode, so that a pixel
-// the decoder leaves unwritten shows as transparent.
-FUZZ_PLAIN_LOOP inline bool all_opaque_then_clear(std::span<std::uint32_t> pixels)
-{
-    std::uint32_t alpha = 0xFF000000u;
-    std::uint32_t* const p = pixels.data();
-    const std::size_t count = pixels.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        alpha &= p[i];
-        p[i] = 0;
-    }
-    return alpha == 0xFF000000u;
-}
-
 // One input for a C64 picture parser: a file of at least min_size bytes is accepted, its
-// load address skipped, bitmap and screen copied, and it decodes to opaque pixels; a shorter
+// load address skipped, bitmap and screen copied; a shorter
 // one is refused with the short-file reason, having reported no progress.
 // Returns the accepted picture, or nullptr.
 inline const c64_picture* fuzz_c64_parser(const fuzz_c64_format& format, std::span<const std::uint8_t> input)
 {
-    // One picture and one pixel buffer for the whole run (all transparent between inputs):
-    // a fresh 256 KiB buffer per input would cost more than the parse itself.
+    // The picture is not decoded here: the decoders' memory accesses do not depend on the
+    // bytes (every colour index is masked), so decoding each input would find nothing that
+    // the unit tests' decodes of random pictures do not, at ten times the cost of the parse.
     static c64_picture picture;
-    static std::array<std::uint32_t, c64_pixel_count> pixels{};
     picture = c64_picture{};
     picture.background = 0xA5;  // a parser that leaves it (a short Koala file must give 0) shows
     std::string reason;
@@ -108,7 +93,5 @@ inline const c64_picture* fuzz_c64_parser(const fuzz_c64_format& format, std::sp
     }
     fuzz_require(reason.empty() && fuzz_progress_pieces > 0);
     fuzz_require(fuzz_copied(input, 2, picture.bitmap) && fuzz_copied(input, 8002, picture.screen));
-    format.decode(picture, pixels);
-    fuzz_require(all_opaque_then_clear(pixels));
     return &picture;
 }
