@@ -2,6 +2,8 @@
 
 #include "app/gtk_dialogs.h"
 
+#include "base/module_path.h"
+
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -25,19 +27,6 @@ std::string toolkit_problem = "the desktop toolkit was not started";
 
 constexpr const char* module_name = "libdusklet_gtk_dialogs.so";
 
-// The module lies beside the executable when built, or in lib/dusklet when installed.
-std::string find_module()
-{
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return module_name;
-    for (const auto& candidate : {exe.parent_path() / module_name,
-                                  exe.parent_path().parent_path() / "lib" / "dusklet" / module_name})
-        if (std::filesystem::exists(candidate, ec))
-            return candidate.string();
-    return module_name;
-}
 
 template <typename function_type>
 bool find_symbol(void* module, const char* name, function_type& function)
@@ -54,7 +43,7 @@ void init_dialog_toolkit()
         return;
     toolkit_tried = true;
     // GTK cannot be unloaded again, so the module stays for the whole run.
-    void* module = dlopen(find_module().c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* module = dlopen(module_path(module_name).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
         toolkit_problem = std::string("the desktop toolkit could not be loaded: ") + dlerror();
         return;

@@ -1,6 +1,5 @@
 #include "cli/command_line.h"
 
-#include <charconv>
 #include <cstdio>
 #include <iostream>
 
@@ -56,15 +55,18 @@ std::optional<std::string_view> option_value(const parsed_command& command, std:
     return found->second;
 }
 
-std::optional<int> parse_int(std::string_view text, int min, int max)
+bool read_preview_delay(const parsed_command& command, int& delay_ms, std::string& reason)
 {
-    if (text.size() > 1 && text.front() == '+' && text[1] != '-')
-        text.remove_prefix(1);
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < min || value > max)
-        return std::nullopt;
-    return value;
+    delay_ms = default_preview_delay_ms;
+    if (const auto delay = option_value(command, "--delay")) {
+        const auto value = parse_whole_number(*delay, 1, max_preview_delay_ms);
+        if (!value) {
+            reason = "--delay must be 1..99 milliseconds, not " + std::string(*delay);
+            return false;
+        }
+        delay_ms = *value;
+    }
+    return true;
 }
 
 void print_command_help(const command_spec& spec)

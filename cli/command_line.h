@@ -4,6 +4,8 @@
 // "ERROR: ..." line on standard error).
 #pragma once
 
+#include "core/whole_number.h"
+
 #include <map>
 #include <optional>
 #include <set>
@@ -52,8 +54,13 @@ int failure(std::string_view message);
 // The value of an option, when given.
 std::optional<std::string_view> option_value(const parsed_command& command, std::string_view name);
 
-// Parses a whole decimal integer within min..max; nullopt for anything else.
-std::optional<int> parse_int(std::string_view text, int min, int max);
+// The editor's preview delay, and the range its speed keys allow.
+inline constexpr int default_preview_delay_ms = 40;
+inline constexpr int max_preview_delay_ms = 99;
+
+// Reads --delay as a preview delay (1..99 ms; default_preview_delay_ms when not given) into
+// delay_ms; false with the reason when the value is anything else.
+bool read_preview_delay(const parsed_command& command, int& delay_ms, std::string& reason);
 
 // Writes the command's --help text to standard output.
 void print_command_help(const command_spec& spec);

@@ -33,7 +33,7 @@ int run(const command_spec& spec, const parsed_command& command)
     std::string reason;
     if (!read_frame_options(command, settings, reason))
         return usage_error(spec, reason);
-    const auto frame_number = parse_int(command.positional[2], 0, last_preview_frame);
+    const auto frame_number = parse_whole_number(command.positional[2], 0, last_preview_frame);
     if (!frame_number)
         return usage_error(spec, "N must be a frame number 0..272, not " + command.positional[2]);
 

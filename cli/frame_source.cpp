@@ -15,7 +15,7 @@ bool read_frame_options(const parsed_command& command, frame_options& options, s
     options.fade_path = command.positional[1];
     options.mode = command.flags.contains(fade_out_option.name) ? fade_out : fade_in;
     if (const auto scale = option_value(command, scale_option.name)) {
-        const auto value = parse_int(*scale, 1, 2);
+        const auto value = parse_whole_number(*scale, 1, 2);
         if (!value) {
             reason = "--scale must be 1 or 2, not " + std::string(*scale);
             return false;

@@ -35,8 +35,8 @@ bool parse_centre(std::string_view text, shape_settings& settings)
     const std::size_t comma = text.find(',');
     if (comma == std::string_view::npos)
         return false;
-    const auto column = parse_int(text.substr(0, comma), 0, fade_columns - 1);
-    const auto row = parse_int(text.substr(comma + 1), 0, fade_rows - 1);
+    const auto column = parse_whole_number(text.substr(0, comma), 0, fade_columns - 1);
+    const auto row = parse_whole_number(text.substr(comma + 1), 0, fade_rows - 1);
     if (!column || !row)
         return false;
     settings.centre_column = *column;
@@ -62,7 +62,7 @@ int run(const command_spec& spec, const parsed_command& command)
     settings.shape = *shape;
     settings.reverse = command.flags.contains(reverse_option.name);
     if (const auto to = option_value(command, to_option.name)) {
-        const auto value = parse_int(*to, 1, 255);
+        const auto value = parse_whole_number(*to, 1, 255);
         if (!value)
             return usage_error(spec, "--to must be a last frame 1..255, not " + std::string(*to));
         settings.last_frame = *value;

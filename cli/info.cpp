@@ -14,7 +14,6 @@ namespace {
 constexpr option_spec delay_option{"--delay", true};
 constexpr option_spec output_option{"-o", true};
 constexpr std::array<option_spec, 2> options{delay_option, output_option};
-constexpr int default_delay_ms = 40;    // the editor's preview delay
 constexpr int histogram_per_line = 8;
 
 std::string hex_byte(int value)
@@ -94,13 +93,10 @@ int run(const command_spec& spec, const parsed_command& command)
 {
     if (command.positional.size() != 1)
         return usage_error(spec, "expected one FADE");
-    int delay_ms = default_delay_ms;
-    if (const auto delay = option_value(command, delay_option.name)) {
-        const auto value = parse_int(*delay, 1, 99);
-        if (!value)
-            return usage_error(spec, "--delay must be 1..99 milliseconds, not " + std::string(*delay));
-        delay_ms = *value;
-    }
+    int delay_ms = 0;
+    std::string reason;
+    if (!read_preview_delay(command, delay_ms, reason))
+        return usage_error(spec, reason);
     const std::string output(option_value(command, output_option.name).value_or("-"));
 
     fade_grid grid{};

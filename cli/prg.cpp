@@ -25,7 +25,7 @@ int run(const command_spec& spec, const parsed_command& command)
         return usage_error(spec, "the program file is missing: -o OUT.prg");
     int delay_ms = default_program_delay_ms;
     if (const auto delay = option_value(command, delay_option.name)) {
-        const auto value = parse_int(*delay, 1, max_program_delay_ms);
+        const auto value = parse_whole_number(*delay, 1, max_program_delay_ms);
         if (!value)
             return usage_error(spec, "--delay must be 1.." + std::to_string(max_program_delay_ms) +
                                          " milliseconds, not " + std::string(*delay));

@@ -13,7 +13,6 @@ namespace {
 constexpr option_spec delay_option{"--delay", true};
 constexpr std::array<option_spec, 6> options{fade_out_option, scale_option, delay_option,
                                              output_option,   c64_option,   ladder_option};
-constexpr int default_delay_ms = 40;  // the editor's preview delay
 
 int run(const command_spec& spec, const parsed_command& command)
 {
@@ -23,13 +22,9 @@ int run(const command_spec& spec, const parsed_command& command)
     std::string reason;
     if (!read_frame_options(command, settings, reason))
         return usage_error(spec, reason);
-    int delay_ms = default_delay_ms;
-    if (const auto delay = option_value(command, delay_option.name)) {
-        const auto value = parse_int(*delay, 1, 99);
-        if (!value)
-            return usage_error(spec, "--delay must be 1..99 milliseconds, not " + std::string(*delay));
-        delay_ms = *value;
-    }
+    int delay_ms = 0;
+    if (!read_preview_delay(command, delay_ms, reason))
+        return usage_error(spec, reason);
 
     frame_source source;
     std::string error;

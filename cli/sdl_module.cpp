@@ -5,27 +5,15 @@
 
 #include "cli/png_file.h"
 
+#include "base/module_path.h"
+
 #include <dlfcn.h>
 
-#include <filesystem>
 
 namespace {
 
 constexpr const char* module_name = "libdusklet_fade_sdl.so";
 
-// Beside the program when built, in lib/dusklet when installed, else wherever dlopen finds it.
-std::string find_module()
-{
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return module_name;
-    for (const auto& candidate : {exe.parent_path() / module_name,
-                                  exe.parent_path().parent_path() / "lib" / "dusklet" / module_name})
-        if (std::filesystem::exists(candidate, ec))
-            return candidate.string();
-    return module_name;
-}
 
 }  // namespace
 
@@ -35,7 +23,7 @@ const sdl_functions* load_sdl_module(std::string& reason)
     static std::string problem;
     if (functions == nullptr && problem.empty()) {
         // SDL is never unloaded: the module stays for the rest of the run.
-        void* module = dlopen(find_module().c_str(), RTLD_NOW | RTLD_LOCAL);
+        void* module = dlopen(module_path(module_name).c_str(), RTLD_NOW | RTLD_LOCAL);
         if (module == nullptr) {
             const char* error = dlerror();
             problem = std::string("the picture library module cannot be loaded: ") + (error ? error : "unknown error");

@@ -3,22 +3,11 @@
 // as "name" or "name:amount" with a whole decimal amount.
 #include "core/transforms.h"
 
+#include "core/whole_number.h"
+
 #include <algorithm>
-#include <charconv>
 
 namespace {
-
-// A whole decimal number (an optional sign, then digits only) within min..max.
-std::optional<int> whole_number(std::string_view text, int min, int max)
-{
-    if (text.size() > 1 && text.front() == '+' && text[1] != '-')
-        text.remove_prefix(1);
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < min || value > max)
-        return std::nullopt;
-    return value;
-}
 
 // (v - low) * top / span rounded to the nearest whole number, halves up.
 int scaled(int v, int low, int span, int top) { return ((v - low) * top * 2 + span) / (span * 2); }
@@ -39,10 +28,10 @@ std::optional<grid_transform> parse_transform(std::string_view text)
     const std::string_view name = text.substr(0, colon);
     const std::string_view amount = text.substr(colon + 1);
     if (name == "shift") {
-        if (const auto k = whole_number(amount, -255, 255))
+        if (const auto k = parse_whole_number(amount, -255, 255))
             return grid_transform{transform_kind::shift, *k};
     } else if (name == "stretch") {
-        if (const auto n = whole_number(amount, 0, 255))
+        if (const auto n = parse_whole_number(amount, 0, 255))
             return grid_transform{transform_kind::stretch, *n};
     }
     return std::nullopt;

@@ -1,0 +1,9 @@
+// Whole decimal numbers in text, as option values and transform amounts give them.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+// The number a text holds (an optional sign, then digits only) when it lies within min..max;
+// nullopt for anything else.
+std::optional<int> parse_whole_number(std::string_view text, int min, int max);
