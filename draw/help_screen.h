@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string_view>
 
 struct help_key_type {
@@ -35,6 +36,15 @@ inline constexpr std::array<std::string_view, 4> help_picture_types{
     " .art (c64 advanced art studio 2: 8000bytes bitmap + 1000bytes screen)",
     " .ico .cur .bmp .gif .jpg .lbm .pcx .png .pnm .xcf .xpm .xv",
 };
+
+// Draws a page in the help page's style: the key rows, the note lines from (notes_x, notes_y)
+// one every 12 pixels, the help picture and the logo.
+void draw_help_style_page(std::span<const help_key_type> keys, std::span<const std::string_view> notes, int notes_x,
+                          int notes_y);
+
+// Shows the page draw_page draws, with the mouse cursor hidden until a key or button is pressed,
+// then composes the main screen again.
+void show_help_style_page(void (*draw_page)());
 
 // Draws the help page without presenting it (the part of show_help that tests can look at).
 void draw_help_page();

@@ -3,18 +3,13 @@
 #include "core/c64_formats.h"
 #include "core/generators.h"
 #include "core/transforms.h"
+#include "tests/support/cell_checks.h"
 #include "tests/support/scratch.h"
 #include "tests/support/window_harness.h"
 
 using namespace std::chrono_literals;
 
 namespace {
-
-int cell_x(int c) { return 28 + 16 * c; }
-int cell_y(int r) { return 88 + 16 * r; }
-
-// A pixel inside the marker box of cell (c, r) away from where the value text goes.
-rgb marker_sample(const screenshot& shot, int c, int r) { return shot.at(21 + 16 * c + 13, 81 + 16 * r + 13); }
 
 constexpr rgb outline_yellow{255, 255, 0};
 
@@ -41,21 +36,10 @@ protected:
 
     bool marked(const screenshot& shot, int c, int r, std::string_view value)
     {
-        const rgb before = marker_sample(plain, c, r);
-        const rgb now = marker_sample(shot, c, r);
-        auto half = [](unsigned char v) { return static_cast<unsigned char>(v * 127 / 255); };
-        return near(now, {half(before.r), half(before.g), half(before.b)}, 2) &&
-               text_mismatch(shot, 22 + 16 * c, 84 + 16 * r, value).empty();
+        return cell_marked(plain, shot, c, r, value);
     }
 
-    bool unmarked(const screenshot& shot, int c, int r)
-    {
-        for (int y = 80 + 16 * r; y < 96 + 16 * r; ++y)
-            for (int x = 20 + 16 * c; x < 36 + 16 * c; ++x)
-                if (!(shot.at(x, y) == plain.at(x, y)))
-                    return false;
-        return true;
-    }
+    bool unmarked(const screenshot& shot, int c, int r) { return cell_unmarked(plain, shot, c, r); }
 
     bool outlined(const screenshot& shot, int c, int r)
     {

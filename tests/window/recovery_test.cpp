@@ -2,6 +2,7 @@
 // has unsaved changes, what a new start does with it, and the line the exit
 // confirmation adds.
 #include "core/recovery_file.h"
+#include "tests/support/cell_checks.h"
 #include "tests/support/scratch.h"
 #include "tests/support/user_folders.h"
 #include "tests/support/window_manager.h"
@@ -15,10 +16,6 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Screen position of the middle of cell (c, r).
-int cell_x(int c) { return 28 + 16 * c; }
-int cell_y(int r) { return 88 + 16 * r; }
 
 // Whether the picture areas of two shots are the same.
 bool same_picture(const screenshot& a, const screenshot& b)
