@@ -109,7 +109,7 @@ TEST_P(fade_program, every_frame_on_the_machine_is_the_cores_frame)
     // One step more than the fade has: it must change nothing and keep the carry set.
     constexpr int steps = preview_frame_count + 1;
     const std::string image = write_scratch_file("fade.sim65", sim65_image(read_whole_file(HARNESS_BIN), prg, steps));
-    const program_result run = run_program(SIM65, {image});
+    const program_result run = run_system_tool(SIM65, {image});
     ASSERT_EQ(run.exit_status, 0) << run.errors;
     std::vector<vic_record> records;
     std::string reason;

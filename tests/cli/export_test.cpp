@@ -72,7 +72,7 @@ TEST(export_command, assemblers_turn_the_text_back_into_the_grid)
             std::vector<std::string> args(c.command.begin() + 1, c.command.end());
             for (std::string& arg : args)
                 arg = arg == "SOURCE" ? source : arg == "BINARY" ? binary : arg;
-            const program_result assembled = run_program(c.command[0], args);
+            const program_result assembled = run_system_tool(c.command[0], args);
             ASSERT_EQ(assembled.exit_status, 0) << assembled.output << assembled.errors;
             EXPECT_EQ(read_whole_file(binary), grid) << label;
         }
@@ -91,10 +91,10 @@ TEST(export_command, the_c_text_compiles_to_the_grid)
                "#include \"table.c\"\n"
                "int main(void) { return fwrite(intro_fade, 1, sizeof intro_fade, stdout) == 1000 ? 0 : 1; }\n");
     const std::string program = folder + "/dump";
-    const program_result compiled = run_program(
+    const program_result compiled = run_system_tool(
         "/usr/bin/cc", {"-std=c99", "-Wall", "-Wextra", "-pedantic", "-Werror", "-o", program, folder + "/main.c"});
     ASSERT_EQ(compiled.exit_status, 0) << compiled.output << compiled.errors;
-    const program_result dumped = run_program(program, {});
+    const program_result dumped = run_system_tool(program, {});
     ASSERT_EQ(dumped.exit_status, 0);
     EXPECT_EQ(dumped.output, std::string(grid.begin(), grid.end()));
 }

@@ -3,6 +3,7 @@
 #include "tests/support/scratch.h"
 #include "tests/support/user_folders.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -29,10 +30,8 @@ int status_of(int wait_status)
     return -1;
 }
 
-}  // namespace
-
-program_result run_program(const std::string& program, const std::vector<std::string>& args,
-                           const std::string& input, std::chrono::milliseconds timeout)
+program_result run(const std::string& program, const std::vector<std::string>& args, const std::string& input,
+                   std::chrono::milliseconds timeout, bool system_tool)
 {
     static int run_number = 0;
     const std::string base = scratch_dir() + "/run" + std::to_string(++run_number);
@@ -51,6 +50,8 @@ program_result run_program(const std::string& program, const std::vector<std::st
     const pid_t pid = fork();
     if (pid == 0) {
         use_private_user_folders(home);
+        if (system_tool)
+            unsetenv("LD_PRELOAD");
         const int in = open(in_path.c_str(), O_RDONLY);
         const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -79,4 +80,18 @@ program_result run_program(const std::string& program, const std::vector<std::st
     result.output = file_text(out_path);
     result.errors = file_text(err_path);
     return result;
+}
+
+}  // namespace
+
+program_result run_program(const std::string& program, const std::vector<std::string>& args,
+                           const std::string& input, std::chrono::milliseconds timeout)
+{
+    return run(program, args, input, timeout, false);
+}
+
+program_result run_system_tool(const std::string& program, const std::vector<std::string>& args,
+                               const std::string& input, std::chrono::milliseconds timeout)
+{
+    return run(program, args, input, timeout, true);
 }

@@ -17,3 +17,9 @@ struct program_result {
 program_result run_program(const std::string& program, const std::vector<std::string>& args,
                            const std::string& input = "",
                            std::chrono::milliseconds timeout = std::chrono::seconds(60));
+
+// The same for a tool of the system (an assembler, the C compiler, sim65): it runs without the
+// sanitizer runtime that the sanitizer runs preload for the project's own programs.
+program_result run_system_tool(const std::string& program, const std::vector<std::string>& args,
+                               const std::string& input = "",
+                               std::chrono::milliseconds timeout = std::chrono::seconds(60));
