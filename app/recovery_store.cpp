@@ -111,8 +111,10 @@ std::string set_aside(const std::string& path, std::string_view label, std::stri
     const std::string stamp = local_time_stamp();
     for (int attempt = 1; attempt <= 100; ++attempt) {
         std::string target = path + "." + std::string(label) + "-" + stamp;
-        if (attempt > 1)
-            target += "-" + std::to_string(attempt);
+        if (attempt > 1) {
+            target += '-';
+            target += std::to_string(attempt);
+        }
         if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
             return target;
         if (errno == EEXIST)

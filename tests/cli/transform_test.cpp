@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -49,8 +50,9 @@ TEST(transform_command, applies_the_operations_from_left_to_right)
 
 TEST(transform_command, can_write_over_its_input)
 {
-    std::vector<std::uint8_t> bytes = two_cells();
-    bytes.resize(1200, 9);  // bytes behind the grid are not part of it
+    const std::vector<std::uint8_t> grid = two_cells();
+    std::vector<std::uint8_t> bytes(1200, 9);  // bytes behind the grid are not part of it
+    std::copy(grid.begin(), grid.end(), bytes.begin());
     const std::string path = write_scratch_file("same.fade", bytes);
     const program_result result = transform({path, "shift:+5", "-o", path});
     ASSERT_EQ(result.exit_status, 0) << result.errors;
