@@ -2,13 +2,13 @@
 
 #include "app/dialog_filter.h"
 #include "app/dialog_toolkit.h"
-#include "base/editor_state.h"
-#include "base/fatal.h"
 #include "app/main_loop.h"
+#include "base/editor_state.h"
 #include "base/events.h"
+#include "base/fadedata.h"
+#include "base/fatal.h"
 #include "base/video.h"
 #include "draw/main_screen.h"
-#include "base/fadedata.h"
 #include "picture/background.h"
 
 #include <string>

@@ -1,25 +1,24 @@
 #include "app/main_loop.h"
 
-#include "base/events.h"
-
-#include "base/editor_state.h"
 #include "app/drop.h"
-#include "app/file_dialogs.h"
-#include "app/recovery.h"
-#include "base/video.h"
-#include "app/input_rules.h"
 #include "app/edit_actions.h"
+#include "app/file_dialogs.h"
 #include "app/history.h"
+#include "app/input_rules.h"
 #include "app/mouse_tools.h"
+#include "app/recovery.h"
+#include "base/editor_state.h"
+#include "base/events.h"
+#include "base/fadedata.h"
+#include "base/video.h"
+#include "core/preview_rules.h"
 #include "draw/cell_markers.h"
 #include "draw/help_screen.h"
 #include "draw/main_screen.h"
 #include "draw/screen_layout.h"
 #include "draw/second_help_page.h"
-#include "base/fadedata.h"
 #include "fade/c64_preview.h"
 #include "fade/preview.h"
-#include "core/preview_rules.h"
 
 #include <string>
 

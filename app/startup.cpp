@@ -1,15 +1,15 @@
 #include "app/startup.h"
 
-#include "base/banner.h"
-#include "base/console.h"
 #include "app/dialog_toolkit.h"
-#include "base/editor_state.h"
-#include "base/fatal.h"
 #include "app/main_loop.h"
 #include "app/recovery.h"
+#include "base/banner.h"
+#include "base/console.h"
+#include "base/editor_state.h"
+#include "base/fadedata.h"
+#include "base/fatal.h"
 #include "base/video.h"
 #include "draw/main_screen.h"
-#include "base/fadedata.h"
 #include "picture/background.h"
 
 #include <string>

@@ -1,9 +1,9 @@
 #include "base/video.h"
 
+#include "artwork.h"
 #include "base/banner.h"
 #include "base/fatal.h"
 #include "core/window_fit.h"
-#include "artwork.h"
 
 #include <SDL_image.h>
 

@@ -8,14 +8,14 @@
 #define SDL_MAIN_HANDLED
 #include "app/history.h"
 #include "base/editor_state.h"
+#include "base/fadedata.h"
 #include "base/video.h"
+#include "core/grid_history.h"
+#include "core/preview_rules.h"
 #include "draw/cell_markers.h"
 #include "draw/main_screen.h"
 #include "draw/screen_layout.h"
-#include "base/fadedata.h"
 #include "fade/preview.h"
-#include "core/grid_history.h"
-#include "core/preview_rules.h"
 #include "picture/background.h"
 
 #include <benchmark/benchmark.h>

@@ -4,10 +4,10 @@
 #define SDL_MAIN_HANDLED
 #include "base/console.h"
 #include "base/editor_state.h"
+#include "base/fadedata.h"
 #include "base/fatal.h"
 #include "base/video.h"
 #include "draw/main_screen.h"
-#include "base/fadedata.h"
 #include "picture/background.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "core/drop_rules.h"
 
-#include "core/picture_name.h"
 #include "core/fade_grid.h"
+#include "core/picture_name.h"
 
 #include <algorithm>
 #include <cctype>

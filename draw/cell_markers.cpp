@@ -1,11 +1,11 @@
 #include "draw/cell_markers.h"
 
+#include "base/fadedata.h"
 #include "base/video.h"
 #include "draw/batched_copy.h"
 #include "draw/font.h"
 #include "draw/screen_layout.h"
 #include "draw/text_format.h"
-#include "base/fadedata.h"
 
 #include <vector>
 

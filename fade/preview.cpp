@@ -3,12 +3,12 @@
 #include "base/console.h"
 #include "base/editor_state.h"
 #include "base/events.h"
+#include "base/fadedata.h"
 #include "base/video.h"
+#include "core/preview_rules.h"
 #include "draw/batched_copy.h"
 #include "draw/main_screen.h"
-#include "base/fadedata.h"
 #include "fade/c64_preview.h"
-#include "core/preview_rules.h"
 
 #include <array>
 #include <vector>

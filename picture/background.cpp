@@ -2,9 +2,9 @@
 
 #include "base/editor_state.h"
 #include "base/video.h"
+#include "core/picture_name.h"
 #include "picture/c64_background.h"
 #include "picture/c64_loaders.h"
-#include "core/picture_name.h"
 
 #include <SDL_image.h>
 

@@ -1,8 +1,8 @@
+#include "base/fadedata.h"
 #include "base/video.h"
 #include "draw/cell_markers.h"
 #include "draw/main_screen.h"
 #include "draw/text_format.h"
-#include "base/fadedata.h"
 #include "tests/support/render_fixture.h"
 
 namespace {

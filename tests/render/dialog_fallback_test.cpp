@@ -1,7 +1,7 @@
-#include "base/editor_state.h"
 #include "app/file_dialogs.h"
-#include "base/video.h"
+#include "base/editor_state.h"
 #include "base/fadedata.h"
+#include "base/video.h"
 #include "tests/support/render_fixture.h"
 
 // Without a desktop toolkit (never started here) the dialog keys report and change nothing.

@@ -1,7 +1,7 @@
 #include "base/editor_state.h"
+#include "base/fadedata.h"
 #include "base/video.h"
 #include "draw/main_screen.h"
-#include "base/fadedata.h"
 #include "picture/background.h"
 #include "tests/support/render_fixture.h"
 

@@ -1,9 +1,9 @@
 #include "base/editor_state.h"
-#include "base/video.h"
-#include "draw/main_screen.h"
 #include "base/fadedata.h"
-#include "fade/preview.h"
+#include "base/video.h"
 #include "core/preview_rules.h"
+#include "draw/main_screen.h"
+#include "fade/preview.h"
 #include "tests/support/render_fixture.h"
 
 namespace {

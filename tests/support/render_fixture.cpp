@@ -1,8 +1,8 @@
 #include "tests/support/render_fixture.h"
 
 #include "base/editor_state.h"
-#include "base/video.h"
 #include "base/fadedata.h"
+#include "base/video.h"
 
 #include <cstdlib>
 #include <ostream>
