@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
-std::optional<parsed_command> parse_command(const command_spec& spec, std::span<const std::string> args,
+std::optional<parsed_command> parse_command(const command_entry& entry, std::span<const std::string> args,
                                             std::string& reason)
 {
     parsed_command parsed;
@@ -14,8 +14,8 @@ std::optional<parsed_command> parse_command(const command_spec& spec, std::span<
             parsed.positional.push_back(arg);
             continue;
         }
-        const option_spec* found = nullptr;
-        for (const option_spec& option : spec.options)
+        const option_entry* found = nullptr;
+        for (const option_entry& option : entry.options)
             if (option.name == arg)
                 found = &option;
         if (found == nullptr) {
@@ -35,9 +35,9 @@ std::optional<parsed_command> parse_command(const command_spec& spec, std::span<
     return parsed;
 }
 
-int usage_error(const command_spec& spec, std::string_view reason)
+int usage_error(const command_entry& entry, std::string_view reason)
 {
-    std::cerr << "dusklet-fade: " << reason << "\nUsage: " << spec.usage << "\n";
+    std::cerr << "dusklet-fade: " << reason << "\nUsage: " << entry.usage << "\n";
     return exit_usage;
 }
 
@@ -69,8 +69,8 @@ bool read_preview_delay(const parsed_command& command, int& delay_ms, std::strin
     return true;
 }
 
-void print_command_help(const command_spec& spec)
+void print_command_help(const command_entry& entry)
 {
-    std::cout << "Usage: " << spec.usage << "\n\n" << spec.description;
+    std::cout << "Usage: " << entry.usage << "\n\n" << entry.description;
     std::cout.flush();
 }

@@ -18,7 +18,7 @@ inline constexpr int exit_success = 0;
 inline constexpr int exit_failure = 1;
 inline constexpr int exit_usage = 2;
 
-struct option_spec {
+struct option_entry {
     std::string_view name;  // "--to", "-o"
     bool takes_value;
 };
@@ -29,24 +29,24 @@ struct parsed_command {
     std::set<std::string, std::less<>> flags;                // options without a value
 };
 
-struct command_spec;
-using command_runner = int (*)(const command_spec& spec, const parsed_command& command);
+struct command_entry;
+using command_runner = int (*)(const command_entry& entry, const parsed_command& command);
 
-struct command_spec {
+struct command_entry {
     std::string_view name;
     std::string_view usage;        // one line, after "Usage: "
     std::string_view description;  // the rest of --help
-    std::span<const option_spec> options;
+    std::span<const option_entry> options;
     command_runner run;
 };
 
-// Splits args (after the command's name) by the spec's options. On an unknown option or a
+// Splits args (after the command's name) by the entry's options. On an unknown option or a
 // missing value returns nullopt with the reason.
-std::optional<parsed_command> parse_command(const command_spec& spec, std::span<const std::string> args,
+std::optional<parsed_command> parse_command(const command_entry& entry, std::span<const std::string> args,
                                             std::string& reason);
 
 // Writes "dusklet-fade: <reason>" and the command's usage to standard error; returns exit_usage.
-int usage_error(const command_spec& spec, std::string_view reason);
+int usage_error(const command_entry& entry, std::string_view reason);
 
 // Writes "ERROR: <message>" to standard error; returns exit_failure.
 int failure(std::string_view message);
@@ -63,4 +63,4 @@ inline constexpr int max_preview_delay_ms = 99;
 bool read_preview_delay(const parsed_command& command, int& delay_ms, std::string& reason);
 
 // Writes the command's --help text to standard output.
-void print_command_help(const command_spec& spec);
+void print_command_help(const command_entry& entry);

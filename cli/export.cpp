@@ -8,25 +8,25 @@
 
 namespace {
 
-constexpr option_spec format_option{"--format", true};
-constexpr option_spec label_option{"--label", true};
-constexpr option_spec output_option{"-o", true};
-constexpr std::array<option_spec, 3> options{format_option, label_option, output_option};
+constexpr option_entry format_option{"--format", true};
+constexpr option_entry label_option{"--label", true};
+constexpr option_entry output_option{"-o", true};
+constexpr std::array<option_entry, 3> options{format_option, label_option, output_option};
 constexpr std::string_view default_label = "fadedata";
 
-int run(const command_spec& spec, const parsed_command& command)
+int run(const command_entry& entry, const parsed_command& command)
 {
     if (command.positional.size() != 1)
-        return usage_error(spec, "expected one IN");
+        return usage_error(entry, "expected one IN");
     const auto format_name = option_value(command, format_option.name);
     if (!format_name)
-        return usage_error(spec, "missing --format acme|64tass|kickass|ca65|c");
+        return usage_error(entry, "missing --format acme|64tass|kickass|ca65|c");
     const auto format = export_format_named(*format_name);
     if (!format)
-        return usage_error(spec, "unknown format " + std::string(*format_name) + " (acme, 64tass, kickass, ca65, c)");
+        return usage_error(entry, "unknown format " + std::string(*format_name) + " (acme, 64tass, kickass, ca65, c)");
     const std::string_view label = option_value(command, label_option.name).value_or(default_label);
     if (const std::string problem = label_problem(label, *format); !problem.empty())
-        return usage_error(spec, problem);
+        return usage_error(entry, problem);
     const std::string output(option_value(command, output_option.name).value_or("-"));
 
     const std::string& input = command.positional[0];
@@ -41,7 +41,7 @@ int run(const command_spec& spec, const parsed_command& command)
 
 }  // namespace
 
-const command_spec export_command{
+const command_entry export_command{
     "export",
     "dusklet-fade export IN --format acme|64tass|kickass|ca65|c [--label NAME] [-o OUT]",
     "Writes the fadedata file IN as source text: a comment naming IN, the label, then one line\n"

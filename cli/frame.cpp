@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::array<option_spec, 5> options{fade_out_option, scale_option, output_option, c64_option,
+constexpr std::array<option_entry, 5> options{fade_out_option, scale_option, output_option, c64_option,
                                              ladder_option};
 
 // Every pixel of the 320x200 frame as a scale x scale block.
@@ -25,17 +25,17 @@ std::vector<std::uint32_t> scaled_frame(std::span<const std::uint32_t, c64_pixel
     return scaled;
 }
 
-int run(const command_spec& spec, const parsed_command& command)
+int run(const command_entry& entry, const parsed_command& command)
 {
     if (command.positional.size() != 3)
-        return usage_error(spec, "expected PICTURE, FADE and N");
+        return usage_error(entry, "expected PICTURE, FADE and N");
     frame_options settings;
     std::string reason;
     if (!read_frame_options(command, settings, reason))
-        return usage_error(spec, reason);
+        return usage_error(entry, reason);
     const auto frame_number = parse_whole_number(command.positional[2], 0, last_preview_frame);
     if (!frame_number)
-        return usage_error(spec, "N must be a frame number 0..272, not " + command.positional[2]);
+        return usage_error(entry, "N must be a frame number 0..272, not " + command.positional[2]);
 
     frame_source source;
     std::string error;
@@ -54,7 +54,7 @@ int run(const command_spec& spec, const parsed_command& command)
 
 }  // namespace
 
-const command_spec frame_command{
+const command_entry frame_command{
     "frame",
     "dusklet-fade frame PICTURE FADE N -o OUT.png [--fade-out] [--scale 1|2] [--c64 [--ladder FILE]]",
     "Writes one frame of the fade as a PNG of the picture area, exactly as the editor's\n"

@@ -41,12 +41,12 @@ struct frame_options {
     std::optional<std::string> ladder_path;  // --ladder, with --c64 only
 };
 
-// The option specs render and frame both take: --fade-out, --scale, -o, --c64 and --ladder.
-inline constexpr option_spec fade_out_option{"--fade-out", false};
-inline constexpr option_spec scale_option{"--scale", true};
-inline constexpr option_spec output_option{"-o", true};
-inline constexpr option_spec c64_option{"--c64", false};
-inline constexpr option_spec ladder_option{"--ladder", true};
+// The options render and frame both take: --fade-out, --scale, -o, --c64 and --ladder.
+inline constexpr option_entry fade_out_option{"--fade-out", false};
+inline constexpr option_entry scale_option{"--scale", true};
+inline constexpr option_entry output_option{"-o", true};
+inline constexpr option_entry c64_option{"--c64", false};
+inline constexpr option_entry ladder_option{"--ladder", true};
 
 // Reads the first two positional arguments, --fade-out, --scale, -o, --c64 and --ladder. On a
 // usage error returns false with the reason.

@@ -10,13 +10,13 @@
 
 namespace {
 
-constexpr option_spec to_option{"--to", true};
-constexpr option_spec at_option{"--at", true};
-constexpr option_spec seed_option{"--seed", true};
-constexpr option_spec picture_option{"--picture", true};
-constexpr option_spec reverse_option{"--reverse", false};
-constexpr option_spec output_option{"-o", true};
-constexpr std::array<option_spec, 6> options{to_option, at_option, seed_option, picture_option, reverse_option,
+constexpr option_entry to_option{"--to", true};
+constexpr option_entry at_option{"--at", true};
+constexpr option_entry seed_option{"--seed", true};
+constexpr option_entry picture_option{"--picture", true};
+constexpr option_entry reverse_option{"--reverse", false};
+constexpr option_entry output_option{"-o", true};
+constexpr std::array<option_entry, 6> options{to_option, at_option, seed_option, picture_option, reverse_option,
                                              output_option};
 
 // A whole decimal number 0..4294967295.
@@ -49,13 +49,13 @@ bool has_centre(fade_shape shape)
     return shape == fade_shape::circle || shape == fade_shape::diamond || shape == fade_shape::box;
 }
 
-int run(const command_spec& spec, const parsed_command& command)
+int run(const command_entry& entry, const parsed_command& command)
 {
     if (command.positional.size() != 1)
-        return usage_error(spec, "expected one SHAPE");
+        return usage_error(entry, "expected one SHAPE");
     const auto shape = shape_named(command.positional[0]);
     if (!shape)
-        return usage_error(spec, "unknown shape " + command.positional[0] +
+        return usage_error(entry, "unknown shape " + command.positional[0] +
                                      " (sweep-right, sweep-down, diagonal, circle, diamond, box, spiral, "
                                      "dissolve, brightness)");
     shape_settings settings;
@@ -64,31 +64,31 @@ int run(const command_spec& spec, const parsed_command& command)
     if (const auto to = option_value(command, to_option.name)) {
         const auto value = parse_whole_number(*to, 1, 255);
         if (!value)
-            return usage_error(spec, "--to must be a last frame 1..255, not " + std::string(*to));
+            return usage_error(entry, "--to must be a last frame 1..255, not " + std::string(*to));
         settings.last_frame = *value;
     }
     if (const auto at = option_value(command, at_option.name)) {
         if (!has_centre(*shape))
-            return usage_error(spec, "--at applies to circle, diamond and box only");
+            return usage_error(entry, "--at applies to circle, diamond and box only");
         if (!parse_centre(*at, settings))
-            return usage_error(spec, "--at must be COL,ROW with COL 0..39 and ROW 0..24, not " + std::string(*at));
+            return usage_error(entry, "--at must be COL,ROW with COL 0..39 and ROW 0..24, not " + std::string(*at));
     }
     if (const auto seed = option_value(command, seed_option.name)) {
         if (*shape != fade_shape::dissolve)
-            return usage_error(spec, "--seed applies to dissolve only");
+            return usage_error(entry, "--seed applies to dissolve only");
         const auto value = parse_seed(*seed);
         if (!value)
-            return usage_error(spec, "--seed must be a whole number 0..4294967295, not " + std::string(*seed));
+            return usage_error(entry, "--seed must be a whole number 0..4294967295, not " + std::string(*seed));
         settings.seed = *value;
     }
     const auto picture_path = option_value(command, picture_option.name);
     if (picture_path && *shape != fade_shape::brightness)
-        return usage_error(spec, "--picture applies to brightness only");
+        return usage_error(entry, "--picture applies to brightness only");
     if (!picture_path && *shape == fade_shape::brightness)
-        return usage_error(spec, "brightness needs --picture FILE");
+        return usage_error(entry, "brightness needs --picture FILE");
     const auto output = option_value(command, output_option.name);
     if (!output)
-        return usage_error(spec, "missing -o OUT");
+        return usage_error(entry, "missing -o OUT");
 
     loaded_picture picture;
     std::string error;
@@ -105,7 +105,7 @@ int run(const command_spec& spec, const parsed_command& command)
 
 }  // namespace
 
-const command_spec generate_command{
+const command_entry generate_command{
     "generate",
     "dusklet-fade generate SHAPE [--to N] [--at COL,ROW] [--seed S] [--picture FILE] [--reverse] -o OUT",
     "Writes a fadedata file (1000 bytes) that fades the cells in the order of a shape. The shape\n"

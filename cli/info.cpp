@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr option_spec delay_option{"--delay", true};
-constexpr option_spec output_option{"-o", true};
-constexpr std::array<option_spec, 2> options{delay_option, output_option};
+constexpr option_entry delay_option{"--delay", true};
+constexpr option_entry output_option{"-o", true};
+constexpr std::array<option_entry, 2> options{delay_option, output_option};
 constexpr int histogram_per_line = 8;
 
 std::string hex_byte(int value)
@@ -89,14 +89,14 @@ std::string describe(const std::string& name, const fade_grid& grid, int delay_m
     return text;
 }
 
-int run(const command_spec& spec, const parsed_command& command)
+int run(const command_entry& entry, const parsed_command& command)
 {
     if (command.positional.size() != 1)
-        return usage_error(spec, "expected one FADE");
+        return usage_error(entry, "expected one FADE");
     int delay_ms = 0;
     std::string reason;
     if (!read_preview_delay(command, delay_ms, reason))
-        return usage_error(spec, reason);
+        return usage_error(entry, reason);
     const std::string output(option_value(command, output_option.name).value_or("-"));
 
     fade_grid grid{};
@@ -110,7 +110,7 @@ int run(const command_spec& spec, const parsed_command& command)
 
 }  // namespace
 
-const command_spec info_command{
+const command_entry info_command{
     "info",
     "dusklet-fade info FADE [--delay MS] [-o OUT]",
     "Describes the fadedata file FADE:\n"

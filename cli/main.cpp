@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::array<const command_spec*, 7> commands{&generate_command, &transform_command, &export_command,
+constexpr std::array<const command_entry*, 7> commands{&generate_command, &transform_command, &export_command,
                                                       &render_command,   &frame_command,     &info_command,
                                                       &prg_command};
 
@@ -18,7 +18,7 @@ void print_program_usage(std::ostream& out)
     out << "Usage: dusklet-fade COMMAND [ARGUMENTS]\n"
            "Fade data of C64 pictures for build scripts: generate, transform, export, render.\n\n"
            "Commands:\n";
-    for (const command_spec* command : commands)
+    for (const command_entry* command : commands)
         out << "  " << command->usage << "\n";
     out << "\n'dusklet-fade COMMAND --help' describes a command.\n"
            "Exit status: 0 on success, 1 on a failure (one ERROR line on standard error), 2 on a usage error.\n";
@@ -41,7 +41,7 @@ int main(int argc, char** argv)
         std::cout << "dusklet-fade " DUSKLET_VERSION "\n";
         return exit_success;
     }
-    for (const command_spec* command : commands) {
+    for (const command_entry* command : commands) {
         if (command->name != args[0])
             continue;
         const std::span<const std::string> rest(args.begin() + 1, args.end());

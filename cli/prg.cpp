@@ -10,24 +10,24 @@
 
 namespace {
 
-constexpr option_spec output_option{"-o", true};
-constexpr option_spec fade_out_option{"--fade-out", false};
-constexpr option_spec delay_option{"--delay", true};
-constexpr option_spec ladder_option{"--ladder", true};
-constexpr std::array<option_spec, 4> options{output_option, fade_out_option, delay_option, ladder_option};
+constexpr option_entry output_option{"-o", true};
+constexpr option_entry fade_out_option{"--fade-out", false};
+constexpr option_entry delay_option{"--delay", true};
+constexpr option_entry ladder_option{"--ladder", true};
+constexpr std::array<option_entry, 4> options{output_option, fade_out_option, delay_option, ladder_option};
 
-int run(const command_spec& spec, const parsed_command& command)
+int run(const command_entry& entry, const parsed_command& command)
 {
     if (command.positional.size() != 2)
-        return usage_error(spec, "expected a PICTURE and a FADE");
+        return usage_error(entry, "expected a PICTURE and a FADE");
     const auto output = option_value(command, output_option.name);
     if (!output)
-        return usage_error(spec, "the program file is missing: -o OUT.prg");
+        return usage_error(entry, "the program file is missing: -o OUT.prg");
     int delay_ms = default_program_delay_ms;
     if (const auto delay = option_value(command, delay_option.name)) {
         const auto value = parse_whole_number(*delay, 1, max_program_delay_ms);
         if (!value)
-            return usage_error(spec, "--delay must be 1.." + std::to_string(max_program_delay_ms) +
+            return usage_error(entry, "--delay must be 1.." + std::to_string(max_program_delay_ms) +
                                          " milliseconds, not " + std::string(*delay));
         delay_ms = *value;
     }
@@ -59,7 +59,7 @@ int run(const command_spec& spec, const parsed_command& command)
 
 }  // namespace
 
-const command_spec prg_command{
+const command_entry prg_command{
     "prg",
     "dusklet-fade prg PICTURE FADE -o OUT.prg [--fade-out] [--delay MS] [--ladder FILE]",
     "Writes a C64 program that shows PICTURE, a Koala (.koa) or Advanced Art Studio (.art)\n"

@@ -10,21 +10,21 @@
 
 namespace {
 
-constexpr option_spec delay_option{"--delay", true};
-constexpr std::array<option_spec, 6> options{fade_out_option, scale_option, delay_option,
+constexpr option_entry delay_option{"--delay", true};
+constexpr std::array<option_entry, 6> options{fade_out_option, scale_option, delay_option,
                                              output_option,   c64_option,   ladder_option};
 
-int run(const command_spec& spec, const parsed_command& command)
+int run(const command_entry& entry, const parsed_command& command)
 {
     if (command.positional.size() != 2)
-        return usage_error(spec, "expected PICTURE and FADE");
+        return usage_error(entry, "expected PICTURE and FADE");
     frame_options settings;
     std::string reason;
     if (!read_frame_options(command, settings, reason))
-        return usage_error(spec, reason);
+        return usage_error(entry, reason);
     int delay_ms = 0;
     if (!read_preview_delay(command, delay_ms, reason))
-        return usage_error(spec, reason);
+        return usage_error(entry, reason);
 
     frame_source source;
     std::string error;
@@ -47,7 +47,7 @@ int run(const command_spec& spec, const parsed_command& command)
 
 }  // namespace
 
-const command_spec render_command{
+const command_entry render_command{
     "render",
     "dusklet-fade render PICTURE FADE -o OUT.gif [--fade-out] [--scale 1|2] [--delay MS] [--c64 [--ladder FILE]]",
     "Writes the fade as an animated GIF of the picture area, frame by frame as the editor's\n"

@@ -10,25 +10,25 @@
 
 namespace {
 
-constexpr option_spec output_option{"-o", true};
-constexpr std::array<option_spec, 1> options{output_option};
+constexpr option_entry output_option{"-o", true};
+constexpr std::array<option_entry, 1> options{output_option};
 
-int run(const command_spec& spec, const parsed_command& command)
+int run(const command_entry& entry, const parsed_command& command)
 {
     if (command.positional.size() < 2)
-        return usage_error(spec, "expected IN and at least one OP");
+        return usage_error(entry, "expected IN and at least one OP");
     std::vector<grid_transform> transforms;
     for (std::size_t i = 1; i < command.positional.size(); ++i) {
         const auto transform = parse_transform(command.positional[i]);
         if (!transform)
-            return usage_error(spec, "unknown operation " + command.positional[i] +
+            return usage_error(entry, "unknown operation " + command.positional[i] +
                                          " (reverse, mirror-x, mirror-y, shift:K with K -255..255, "
                                          "stretch:N with N 0..255)");
         transforms.push_back(*transform);
     }
     const auto output = option_value(command, output_option.name);
     if (!output)
-        return usage_error(spec, "missing -o OUT");
+        return usage_error(entry, "missing -o OUT");
 
     fade_grid grid{};
     std::string error;
@@ -43,7 +43,7 @@ int run(const command_spec& spec, const parsed_command& command)
 
 }  // namespace
 
-const command_spec transform_command{
+const command_entry transform_command{
     "transform",
     "dusklet-fade transform IN OP [OP ...] -o OUT",
     "Reads the fadedata file IN, applies the operations from left to right and writes the\n"
