@@ -77,20 +77,7 @@ bool c64_colour_numbers(picture_kind kind, const c64_picture& picture, std::span
 {
     if (kind != picture_kind::koala && kind != picture_kind::art_studio)
         return false;
-    for (int row = 0; row < fade_rows; ++row)
-        for (int column = 0; column < fade_columns; ++column)
-            for (int line = 0; line < 8; ++line) {
-                const auto at = static_cast<std::size_t>(8 * fade_cell_index(column, row) + line);
-                const std::uint8_t b = picture.bitmap[at];
-                std::uint8_t* out = &colours[static_cast<std::size_t>((8 * row + line) * c64_width + 8 * column)];
-                for (int x = 0; x < 8; ++x)
-                    out[x] = static_cast<std::uint8_t>(
-                        kind == picture_kind::koala
-                            ? koala_colour_index(picture, (b >> multicolour_shift[static_cast<std::size_t>(x / 2)]) & 3,
-                                                 column, row)
-                            : art_studio_colour_index(picture, (b >> hires_shift[static_cast<std::size_t>(x)]) & 1,
-                                                      column, row));
-            }
+    decode_colour_numbers(picture, kind == picture_kind::koala, colours);
     return true;
 }
 

@@ -48,3 +48,7 @@ void decode_koala(const c64_picture& picture, std::span<std::uint32_t, c64_pixel
 
 // Decodes a hires (Advanced Art Studio) picture into 320x200 opaque ARGB8888 pixels.
 void decode_art_studio(const c64_picture& picture, std::span<std::uint32_t, c64_pixel_count> pixels);
+
+// Decodes a multicolour or hires picture into 320x200 colour numbers (0..15), row by row.
+void decode_colour_numbers(const c64_picture& picture, bool multicolour,
+                           std::span<std::uint8_t, c64_pixel_count> colours);
