@@ -5,6 +5,7 @@
 #include "core/c64_formats.h"
 #include "core/fade_frame.h"
 #include "tests/support/gif_movie.h"
+#include "tests/support/png_files.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
 
@@ -111,18 +112,6 @@ std::string write_reversed_ladder(colour_ladder& ladder)
     ladder[0] = 0;
     std::reverse_copy(default_ladder.begin() + 1, default_ladder.end(), ladder.begin() + 1);
     return write_scratch_file("reversed.ladder", std::vector<std::uint8_t>(ladder.begin(), ladder.end()));
-}
-
-// A small PNG, a picture that is no C64 one.
-std::string write_png()
-{
-    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
-        SDL_CreateRGBSurfaceWithFormat(0, 32, 20, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
-    EXPECT_TRUE(surface);
-    SDL_FillRect(surface.get(), nullptr, 0xFF336699u);
-    const std::string path = scratch_dir() + "/picture.png";
-    EXPECT_EQ(IMG_SavePNG(surface.get(), path.c_str()), 0) << IMG_GetError();
-    return path;
 }
 
 // Reads a PNG back as 0x00RRGGBB pixels, row by row.
@@ -341,7 +330,7 @@ TEST(render_command, errors_leave_no_output)
     const std::string fade = write_grid(test_grid());
     const std::string short_fade = write_scratch_file("short.fade", std::vector<std::uint8_t>(500, 1));
     const std::string koala = sample("bridge.koa");
-    const std::string png = write_png();
+    const std::string png = write_plain_png();
     const std::string long_ladder = write_scratch_file("long.ladder", std::vector<std::uint8_t>(17, 0));
     const std::string out = scratch_dir() + "/out";
     struct error_case {

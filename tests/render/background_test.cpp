@@ -3,12 +3,9 @@
 #include "picture/background.h"
 #include "picture/c64_loaders.h"
 #include "tests/support/c64_files.h"
+#include "tests/support/png_files.h"
 #include "tests/support/render_fixture.h"
 #include "tests/support/scratch.h"
-
-#include <SDL_image.h>
-
-#include <memory>
 
 namespace {
 
@@ -41,26 +38,6 @@ void draw_point_by_point(const c64_picture& picture, bool multicolour)
             }
     SDL_RenderSetScale(renderer, 1.0f, 1.0f);
     SDL_SetRenderTarget(renderer, screen_texture);
-}
-
-// A PNG of the given size; colour_at gives each pixel's RGBA.
-template <typename colour_function>
-std::string write_png(const std::string& name, int width, int height, colour_function colour_at)
-{
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const pixel p = colour_at(x, y);
-            auto* row = static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch;
-            row[4 * x] = p.r;
-            row[4 * x + 1] = p.g;
-            row[4 * x + 2] = p.b;
-            row[4 * x + 3] = p.a;
-        }
-    const std::string path = scratch_dir() + "/" + name;
-    IMG_SavePNG(surface, path.c_str());
-    SDL_FreeSurface(surface);
-    return path;
 }
 
 pixel blended(std::uint8_t v, pixel picture)

@@ -14,10 +14,9 @@
 #include "fade/c64_preview.h"
 #include "fade/preview.h"
 #include "picture/background.h"
+#include "tests/support/png_files.h"
 #include "tests/support/render_fixture.h"
 #include "tests/support/scratch.h"
-
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -117,18 +116,6 @@ void expect_c64_frames_equal_the_core(const char* name)
         }
 }
 
-// A small PNG: a picture that is no C64 one.
-std::string write_png()
-{
-    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
-        SDL_CreateRGBSurfaceWithFormat(0, 32, 20, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
-    EXPECT_TRUE(surface);
-    SDL_FillRect(surface.get(), nullptr, 0xFF336699u);
-    const std::string path = scratch_dir() + "/picture.png";
-    EXPECT_EQ(IMG_SavePNG(surface.get(), path.c_str()), 0) << IMG_GetError();
-    return path;
-}
-
 // Every pixel outside the note's cells is the same in both images.
 bool same_beside_the_note(const pixel_image& a, const pixel_image& b)
 {
@@ -161,7 +148,7 @@ TEST_F(render_test, c64_key_shows_a_note_while_on_and_needs_a_c64_picture)
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     std::string error;
-    ASSERT_TRUE(load_background(write_png(), error)) << error;
+    ASSERT_TRUE(load_background(write_plain_png(), error)) << error;
     redraw_screen();
     const pixel_image blending = read_texture(screen_texture);
     testing::internal::CaptureStdout();
@@ -185,7 +172,7 @@ TEST_F(render_test, c64_key_shows_a_note_while_on_and_needs_a_c64_picture)
     ASSERT_TRUE(load_background(sample("frontpic.art"), error)) << error;
     EXPECT_TRUE(editor_state.c64_colours);
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(load_background(write_png(), error)) << error;
+    ASSERT_TRUE(load_background(write_plain_png(), error)) << error;
     EXPECT_NE(testing::internal::GetCapturedStdout().find("the preview blends again"), std::string::npos);
     EXPECT_FALSE(editor_state.c64_colours);
     const std::unique_ptr<SDL_Texture, decltype(&SDL_DestroyTexture)> texture(create_c64_frame_texture(),

@@ -10,10 +10,9 @@
 #include "draw/main_screen.h"
 #include "fade/preview.h"
 #include "picture/background.h"
+#include "tests/support/png_files.h"
 #include "tests/support/render_fixture.h"
 #include "tests/support/scratch.h"
-
-#include <SDL_image.h>
 
 #include <cstdlib>
 #include <set>
@@ -28,20 +27,11 @@ std::string sample(const char* name) { return std::string(DUSKLET_SAMPLES_DIR) +
 // over its light blue ground.
 std::string see_through_png()
 {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 40, 32, SDL_PIXELFORMAT_RGBA32);
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 64; ++x) {
-            auto* p = static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch + 4 * x;
-            p[0] = static_cast<std::uint8_t>(4 * x);
-            p[1] = static_cast<std::uint8_t>(255 - 6 * y);
-            p[2] = static_cast<std::uint8_t>(37 * (x + y));
-            p[3] = static_cast<std::uint8_t>(x < 16 ? 0 : x < 32 ? 17 * (y % 16) : x < 48 ? 128 : 255);
-        }
-    const std::string path = scratch_dir() + "/see-through.png";
-    const int saved = IMG_SavePNG(surface, path.c_str());
-    SDL_FreeSurface(surface);
-    EXPECT_EQ(saved, 0) << IMG_GetError();
-    return path;
+    return write_png("see-through.png", 64, 40, [](int x, int y) {
+        return png_colour{static_cast<std::uint8_t>(4 * x), static_cast<std::uint8_t>(255 - 6 * y),
+                          static_cast<std::uint8_t>(37 * (x + y)),
+                          static_cast<std::uint8_t>(x < 16 ? 0 : x < 32 ? 17 * (y % 16) : x < 48 ? 128 : 255)};
+    });
 }
 
 std::vector<std::uint32_t> background_pixels()

@@ -42,6 +42,15 @@ std::string samples_dir()
     return std::filesystem::weakly_canonical(DUSKLET_SAMPLES_DIR, ignored).string();
 }
 
+bool same_picture_area(const screenshot& a, const screenshot& b)
+{
+    for (int y = 80; y < 480; ++y)
+        for (int x = 20; x < 660; ++x)
+            if (!(a.at(x, y) == b.at(x, y)))
+                return false;
+    return true;
+}
+
 bool near(const rgb& a, const rgb& b, int tolerance)
 {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
@@ -429,6 +438,43 @@ bool window_test::editor_running()
 
 std::string window_test::editor_output() { return read_text(output_file); }
 std::string window_test::editor_errors() { return read_text(scratch_dir() + "/editor-stderr.txt"); }
+
+bool window_test::confirm_dialog(const std::string& title)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const Window dialog = find_window(title, 100ms);
+        if (dialog == 0)
+            return true;
+        // The dialog may close between finding it and the key; the next round sees that.
+        xdotool("windowfocus --sync " + std::to_string(dialog) + " key Return");
+        for (int i = 0; i < 15 && find_window(title, 10ms) != 0; ++i)
+            std::this_thread::sleep_for(100ms);
+    }
+    return find_window(title, 100ms) == 0;
+}
+
+bool window_test::answer_save_dialog(const std::string& path)
+{
+    // The first dialog of a run can take long to appear on a loaded machine.
+    const Window dialog = find_window("Save file as", 30s);
+    if (dialog == 0)
+        return false;
+    std::this_thread::sleep_for(300ms);  // let it settle before typing
+    return xdotool("windowfocus --sync " + std::to_string(dialog) + " key ctrl+a") &&
+           xdotool("type --delay 5 '" + path + "'") && confirm_dialog("Save file as");
+}
+
+bool window_test::wait_for_output(const std::string& text, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    do {
+        if (editor_output().find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
 
 bool window_test::answer_box(const std::string& title, const std::string& key)
 {

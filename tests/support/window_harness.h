@@ -49,6 +49,9 @@ std::string samples_dir();
 process_result run_without_display(const std::vector<std::string>& args, std::chrono::seconds timeout,
                                    const std::string& running_after = "");
 
+// True when the picture areas (640x400 at 20,80) of two shots are the same.
+bool same_picture_area(const screenshot& a, const screenshot& b);
+
 // True when both channels differ by at most tolerance.
 bool near(const rgb& a, const rgb& b, int tolerance);
 
@@ -108,6 +111,18 @@ protected:
 
     // Answers a message box (found by title) with a key; false when no such box appeared.
     bool answer_box(const std::string& title, const std::string& key);
+
+    // Presses Return in the dialog titled title until it closes: the first Return may only take
+    // the completion GTK offers for a typed path, and a loaded machine may be slow to act.
+    // False when it is still open after 20 s.
+    bool confirm_dialog(const std::string& title);
+
+    // Answers the open save dialog (after s) with path typed into its name field; false when no
+    // dialog came or it did not close.
+    bool answer_save_dialog(const std::string& path);
+
+    // Waits until the editor's output holds text; false when it does not within timeout.
+    bool wait_for_output(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
     // The size and depth of the X screen; a test of a larger window sets it before SetUp.
     std::string screen_geometry = "1024x768x24";

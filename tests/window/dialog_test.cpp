@@ -1,7 +1,7 @@
 // The file dialogs of the b, o and s keys, driven through the GTK file chooser.
-#include "tests/support/c64_files.h"
 #include "tests/support/scratch.h"
 #include "tests/support/window_harness.h"
+#include "tests/window/bad_files.h"
 
 #include <filesystem>
 
@@ -23,44 +23,11 @@ protected:
     }
 
     // Answers the save dialog with a path typed into its name field.
-    void save_file(const std::string& path)
-    {
-        const Window dialog = find_window("Save file as", 30s);
-        ASSERT_NE(dialog, 0u) << "no save dialog";
-        std::this_thread::sleep_for(300ms);
-        ASSERT_TRUE(xdotool("windowfocus --sync " + std::to_string(dialog) + " key ctrl+a"));
-        ASSERT_TRUE(xdotool("type --delay 5 '" + path + "'"));
-        confirm("Save file as");
-    }
+    void save_file(const std::string& path) { ASSERT_TRUE(answer_save_dialog(path)) << "no save dialog, or it stayed"; }
 
-    // Presses Return in the dialog until it closes: the first Return may only take the
-    // completion that GTK offers for the typed path, and a loaded machine may be slow to act.
-    void confirm(const std::string& title)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            const Window dialog = find_window(title, 100ms);
-            if (dialog == 0)
-                return;
-            // The dialog may close between finding it and the key; the next round sees that.
-            xdotool("windowfocus --sync " + std::to_string(dialog) + " key Return");
-            for (int i = 0; i < 15 && find_window(title, 10ms) != 0; ++i)
-                std::this_thread::sleep_for(100ms);
-        }
-        ASSERT_EQ(find_window(title, 100ms), 0u) << title << " did not close";
-    }
+    void confirm(const std::string& title) { ASSERT_TRUE(confirm_dialog(title)) << title << " did not close"; }
 
     bool dialog_gone(const std::string& title) { return find_window(title, 100ms) == 0; }
-
-    bool wait_for_output(const std::string& text)
-    {
-        for (int i = 0; i < 100; ++i) {
-            if (editor_output().find(text) != std::string::npos)
-                return true;
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
-    }
 };
 
 TEST_F(dialogs, save_writes_the_grid_and_open_loads_it_back)
@@ -87,15 +54,8 @@ TEST_F(dialogs, save_writes_the_grid_and_open_loads_it_back)
     EXPECT_TRUE(wait_for_screen([&](const screenshot& s) { return s == painted; })) << "saving leaves the screen";
 
     // Delete clears the grid: the picture area is plain again (the value shown is now 2).
-    auto same_picture = [](const screenshot& a, const screenshot& b) {
-        for (int y = 80; y < 480; ++y)
-            for (int x = 20; x < 660; ++x)
-                if (!(a.at(x, y) == b.at(x, y)))
-                    return false;
-        return true;
-    };
     press("Delete");
-    ASSERT_TRUE(wait_for_screen([&](const screenshot& s) { return same_picture(s, plain); }));
+    ASSERT_TRUE(wait_for_screen([&](const screenshot& s) { return same_picture_area(s, plain); }));
     press("o");
     open_file(saved);
     EXPECT_TRUE(wait_for_screen([&](const screenshot& s) { return s == painted; })) << "the grid is back";
@@ -146,11 +106,7 @@ TEST_F(dialogs, a_bad_file_is_reported_and_changes_nothing)
     ASSERT_NO_FATAL_FAILURE(start_editor({samples_dir() + "/metal.koa", good}));
     const screenshot before = shoot();
 
-    const std::string short_fade = write_scratch_file("short.fade", std::vector<std::uint8_t>(999, 3));
-    const std::string text_png = write_scratch_file("text.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
-    auto koala = koala_file_bytes(random_picture(1));
-    koala.resize(5000);
-    const std::string short_koala = write_scratch_file("short.koa", koala);
+    const auto [short_fade, text_png, short_koala] = write_bad_files();
     struct row {
         const char* key;
         std::string file;

@@ -1,27 +1,14 @@
 // Files dropped on the window, through the X drag-and-drop protocol as a file
 // manager sends them: a picture becomes the background, a 1000-byte file the
 // grid, anything else is an error that changes nothing.
-#include "tests/support/c64_files.h"
 #include "tests/support/scratch.h"
 #include "tests/support/xdnd_source.h"
+#include "tests/window/bad_files.h"
 #include "tests/window/saving_fixture.h"
 
 #include <filesystem>
 
 using namespace std::chrono_literals;
-
-namespace {
-
-bool same_picture(const screenshot& a, const screenshot& b)
-{
-    for (int y = 80; y < 480; ++y)
-        for (int x = 20; x < 660; ++x)
-            if (!(a.at(x, y) == b.at(x, y)))
-                return false;
-    return true;
-}
-
-}  // namespace
 
 class dropping : public saving_window_test {
 protected:
@@ -42,7 +29,7 @@ TEST_F(dropping, pictures_and_grids_are_taken_from_a_drop)
     drop({art});
     ASSERT_TRUE(wait_for_output("Loading art studio file \"" + art + "\"... ")) << editor_output();
     screenshot with_art;
-    ASSERT_TRUE(wait_for_screen([&](const screenshot& s) { return !same_picture(s, empty); }, with_art));
+    ASSERT_TRUE(wait_for_screen([&](const screenshot& s) { return !same_picture_area(s, empty); }, with_art));
 
     // A grid: any name that is not a picture's, exactly 1000 bytes; the load's line as for the o key.
     std::vector<std::uint8_t> first(1000, 0);
@@ -68,7 +55,7 @@ TEST_F(dropping, pictures_and_grids_are_taken_from_a_drop)
         EXPECT_TRUE(wait_for_output("Ignoring dropped file \"" + ignored + "\".\n")) << ignored;
     EXPECT_EQ(editor_output().find("Loading koala file"), std::string::npos) << "only the first picture is loaded";
     EXPECT_TRUE(wait_for_screen([&](const screenshot& s) {
-        return text_mismatch(s, 646, 468, "ab").empty() && !same_picture(s, with_art) &&
+        return text_mismatch(s, 646, 468, "ab").empty() && !same_picture_area(s, with_art) &&
                text_mismatch(s, 22, 84, "10").size() > 0;
     })) << "the png and the second grid";
 
@@ -85,11 +72,7 @@ TEST_F(dropping, anything_else_is_reported_and_changes_nothing)
     ASSERT_NO_FATAL_FAILURE(start_editor({samples_dir() + "/metal.koa", good}));
     const screenshot before = shoot();
 
-    const std::string short_fade = write_scratch_file("short.fade", std::vector<std::uint8_t>(999, 3));
-    const std::string text_png = write_scratch_file("text.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
-    auto koala = koala_file_bytes(random_picture(1));
-    koala.resize(5000);
-    const std::string short_koala = write_scratch_file("short.koa", koala);
+    const auto [short_fade, text_png, short_koala] = write_bad_files();
     struct row {
         std::vector<std::string> files;
         std::string error;

@@ -6,6 +6,7 @@
 #include "tests/support/cell_checks.h"
 #include "tests/support/scratch.h"
 #include "tests/support/window_harness.h"
+#include "tests/window/saving_fixture.h"
 
 using namespace std::chrono_literals;
 
@@ -15,7 +16,7 @@ constexpr rgb outline_yellow{255, 255, 0};
 
 }  // namespace
 
-class editing_power : public window_test {
+class editing_power : public saving_window_test {
 protected:
     void start()
     {
@@ -50,26 +51,7 @@ protected:
     void save_grid(std::vector<std::uint8_t>& bytes)
     {
         const std::string path = scratch_dir() + "/saved " + std::to_string(saves++) + ".fade";
-        press("s");
-        const Window dialog = find_window("Save file as", 30s);
-        ASSERT_NE(dialog, 0u) << "no save dialog";
-        std::this_thread::sleep_for(300ms);
-        ASSERT_TRUE(xdotool("windowfocus --sync " + std::to_string(dialog) + " key ctrl+a"));
-        ASSERT_TRUE(xdotool("type --delay 5 '" + path + "'"));
-        // The first Return may only take GTK's completion of the typed path.
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            const Window open = find_window("Save file as", 100ms);
-            if (open == 0)
-                break;
-            xdotool("windowfocus --sync " + std::to_string(open) + " key Return");
-            for (int i = 0; i < 15 && find_window("Save file as", 10ms) != 0; ++i)
-                std::this_thread::sleep_for(100ms);
-        }
-        const std::string done = "Saving fadedata file \"" + path + "\"...done.\n";
-        for (int i = 0; i < 100 && editor_output().find(done) == std::string::npos; ++i)
-            std::this_thread::sleep_for(50ms);
-        ASSERT_NE(editor_output().find(done), std::string::npos) << editor_output();
+        ASSERT_TRUE(save_grid_as(path)) << editor_output();
         bytes = read_whole_file(path);
     }
 

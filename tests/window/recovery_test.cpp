@@ -17,16 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Whether the picture areas of two shots are the same.
-bool same_picture(const screenshot& a, const screenshot& b)
-{
-    for (int y = 80; y < 480; ++y)
-        for (int x = 20; x < 660; ++x)
-            if (!(a.at(x, y) == b.at(x, y)))
-                return false;
-    return true;
-}
-
 // On the black picture of an editor started without one, a cell marker is the only white.
 bool no_markers_on_black(const screenshot& s)
 {
@@ -114,7 +104,7 @@ TEST_F(recovery, a_killed_editor_gets_its_grid_back)
     // A start without arguments offers the copy; Yes brings grid and picture back.
     ASSERT_NO_FATAL_FAILURE(start_editor({}));
     ASSERT_TRUE(answer_box("restore fade data", "Return")) << editor_output();
-    EXPECT_TRUE(wait_for_screen([&](const screenshot& s) { return same_picture(s, painted); }))
+    EXPECT_TRUE(wait_for_screen([&](const screenshot& s) { return same_picture_area(s, painted); }))
         << "grid and picture are back";
     EXPECT_TRUE(wait_for_output("Restored the fade data from the recovery copy \"" + copy_path() + "\".\n"));
     EXPECT_TRUE(fs::exists(copy_path())) << "the copy stays until the grid is saved";
