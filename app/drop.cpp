@@ -7,7 +7,7 @@
 #include "base/fatal.h"
 #include "base/file_io.h"
 #include "core/drop_rules.h"
-#include "core/fade_tables.h"
+#include "c64/fade_tables.h"
 #include "draw/main_screen.h"
 #include "fade/c64_preview.h"
 #include "picture/background.h"

@@ -15,10 +15,10 @@ namespace {
 // The background picture as 320x200 ARGB8888 pixels; empty when it cannot be read back.
 std::vector<std::uint32_t> background_pixels()
 {
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(c64_pixel_count));
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(picture_pixel_count));
     SDL_SetRenderTarget(renderer, background_texture);
     const bool read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                                           c64_width * static_cast<int>(sizeof(std::uint32_t))) == 0;
+                                           picture_width * static_cast<int>(sizeof(std::uint32_t))) == 0;
     SDL_SetRenderTarget(renderer, screen_texture);
     if (!read)
         pixels.clear();

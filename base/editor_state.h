@@ -2,11 +2,11 @@
 // preview settings, the cell under the mouse and the two file names.
 //
 // The C64 colours follow one of a short list of fade tables: the built-in
-// ones (core/fade_tables.h) and, once a table file has been dropped on the
+// ones (c64/fade_tables.h) and, once a table file has been dropped on the
 // window, that file's table after them.
 #pragma once
 
-#include "core/fade_tables.h"
+#include "c64/fade_tables.h"
 
 #include <cstdint>
 #include <optional>

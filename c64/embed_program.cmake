@@ -24,7 +24,7 @@ byte_array_text(${MULTICOLOUR_BIN} multicolour)
 byte_array_text(${HIRES_BIN} hires)
 byte_array_text(${SHOW_BIN} show)
 file(WRITE ${OUT_CPP} "// Generated from c64/fade.asm by c64/embed_program.cmake; do not edit.
-#include \"core/c64_fade_code.h\"
+#include \"c64/c64_fade_code.h\"
 
 namespace {
 

@@ -7,8 +7,8 @@
 // in the way.
 #include "cli/cli_files.h"
 #include "cli/commands.h"
-#include "core/c64_formats.h"
-#include "core/c64_image.h"
+#include "c64/c64_formats.h"
+#include "c64/c64_image.h"
 
 #include <array>
 #include <vector>

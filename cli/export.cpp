@@ -1,8 +1,8 @@
 // dusklet-fade export: a fadedata file as source text for an assembler or a
-// C compiler (core/exports.h), to standard output unless -o names a file.
+// C compiler (export/exports.h), to standard output unless -o names a file.
 #include "cli/cli_files.h"
 #include "cli/commands.h"
-#include "core/exports.h"
+#include "export/exports.h"
 
 #include <array>
 

@@ -4,7 +4,7 @@
 #include "cli/fade_table_option.h"
 #include "cli/frame_source.h"
 #include "cli/png_file.h"
-#include "core/fade_frame.h"
+#include "c64/fade_frame.h"
 
 #include <array>
 #include <vector>

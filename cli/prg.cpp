@@ -6,8 +6,8 @@
 #include "cli/commands.h"
 #include "cli/fade_table_option.h"
 #include "base/file_io.h"
-#include "core/c64_fade_program.h"
-#include "core/c64_show_program.h"
+#include "c64/c64_fade_program.h"
+#include "c64/c64_show_program.h"
 
 #include <array>
 #include <cstdio>

@@ -4,8 +4,8 @@
 #include "cli/commands.h"
 #include "cli/fade_table_option.h"
 #include "cli/frame_source.h"
-#include "core/fade_frame.h"
-#include "core/gif_writer.h"
+#include "c64/fade_frame.h"
+#include "export/gif_writer.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 // What a file dropped on the editor's window is used as.  A file named as a
 // picture is a picture (its loader then decides whether it really is one); a
 // file with any other name whose text reads as a fade table
-// (core/fade_tables.h) is a fade table; else a file of exactly 1000 bytes is a
+// (c64/fade_tables.h) is a fade table; else a file of exactly 1000 bytes is a
 // fadedata file; anything else is a picture only when the image library
 // recognises its content.
 //

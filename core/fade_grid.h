@@ -13,6 +13,11 @@ inline constexpr int fade_columns = 40;
 inline constexpr int fade_rows = 25;
 inline constexpr int fade_cell_count = fade_columns * fade_rows;
 
+// The picture under the grid, 8x8 pixels a cell.
+inline constexpr int picture_width = 8 * fade_columns;
+inline constexpr int picture_height = 8 * fade_rows;
+inline constexpr int picture_pixel_count = picture_width * picture_height;
+
 // Row-major: the cell of column c and row r is element 40 * r + c.
 using fade_grid = std::array<std::uint8_t, fade_cell_count>;
 

@@ -198,9 +198,9 @@ std::array<int, fade_cell_count> dissolve_order(std::uint32_t seed)
 std::array<int, fade_cell_count> brightness_order(std::span<const std::uint32_t> pixels)
 {
     std::array<std::int64_t, fade_cell_count> luma{};
-    for (int y = 0; y < c64_height; ++y)
-        for (int x = 0; x < c64_width; ++x) {
-            const std::uint32_t p = pixels[static_cast<std::size_t>(y * c64_width + x)];
+    for (int y = 0; y < picture_height; ++y)
+        for (int x = 0; x < picture_width; ++x) {
+            const std::uint32_t p = pixels[static_cast<std::size_t>(y * picture_width + x)];
             const std::int64_t red = (p >> 16) & 0xFF, green = (p >> 8) & 0xFF, blue = p & 0xFF;
             luma[static_cast<std::size_t>(fade_cell_index(x / 8, y / 8))] += 299 * red + 587 * green + 114 * blue;
         }
@@ -257,7 +257,7 @@ fade_grid generate_shape(const shape_settings& settings)
     case fade_shape::dissolve:
         return grid_of_order(dissolve_order(settings.seed), settings);
     case fade_shape::brightness:
-        if (settings.picture_pixels.size() != static_cast<std::size_t>(c64_pixel_count))
+        if (settings.picture_pixels.size() != static_cast<std::size_t>(picture_pixel_count))
             return fade_grid{};
         return grid_of_order(brightness_order(settings.picture_pixels), settings);
     }

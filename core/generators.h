@@ -3,7 +3,6 @@
 // (1..255) is the last start frame.
 #pragma once
 
-#include "core/c64_picture.h"
 #include "core/fade_grid.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "base/fadedata.h"
 #include "base/fatal.h"
 #include "base/video.h"
-#include "core/c64_fade.h"
+#include "c64/c64_fade.h"
 #include "draw/main_screen.h"
 #include "picture/c64_background.h"
 

@@ -2,7 +2,7 @@
 
 #include "base/editor_state.h"
 #include "base/video.h"
-#include "core/c64_image.h"
+#include "c64/c64_image.h"
 #include "core/picture_name.h"
 #include "picture/c64_background.h"
 #include "picture/c64_loaders.h"

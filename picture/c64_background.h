@@ -7,7 +7,7 @@
 // colours need a C64 picture.
 #pragma once
 
-#include "core/c64_picture.h"
+#include "c64/c64_picture.h"
 #include "core/picture_name.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 #include "base/console.h"
 #include "base/file_io.h"
 #include "base/video.h"
-#include "core/c64_formats.h"
+#include "c64/c64_formats.h"
 
 #include <SDL.h>
 

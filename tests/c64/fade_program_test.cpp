@@ -2,8 +2,8 @@
 // through the program's own entry points, the VIC-II's view of memory after
 // each, decoded as the chip would, and compared pixel for pixel with the
 // core's C64 frame of the same number.
-#include "core/c64_fade.h"
-#include "core/c64_formats.h"
+#include "c64/c64_fade.h"
+#include "c64/c64_formats.h"
 #include "tests/c64/vic_view.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"

@@ -6,7 +6,7 @@
 // (harness.asm), whose dumps of the VIC-II's view after each call must match
 // byte for byte.  Where sim65 is known to count wrongly (a branch in the last
 // two bytes of a page) the difference is accounted for exactly.
-#include "core/c64_fade.h"
+#include "c64/c64_fade.h"
 #include "tests/c64/sim65_runner.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"

@@ -5,10 +5,10 @@
 // the core's frame, nothing outside the memory the player documents may
 // change, every assembler must give the bytes of `--format bin`, and a step
 // must cost what the player's header says and what prg's step costs.
-#include "core/c64_fade.h"
-#include "core/c64_fade_player.h"
-#include "core/c64_formats.h"
-#include "core/fade_tables.h"
+#include "c64/c64_fade.h"
+#include "c64/c64_fade_player.h"
+#include "c64/c64_formats.h"
+#include "c64/fade_tables.h"
 #include "tests/c64/vic_view.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"

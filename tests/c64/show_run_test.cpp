@@ -7,8 +7,8 @@
 // step is the core's frame, the hold waits for a key, the fade-out follows
 // and ends on black.  The labels come from the program's own --symbols file.
 // A sequence without a tune holds for its seconds.
-#include "core/c64_fade.h"
-#include "core/c64_formats.h"
+#include "c64/c64_fade.h"
+#include "c64/c64_formats.h"
 #include "tests/c64/model/c64_machine.h"
 #include "tests/c64/model/machine_screen.h"
 #include "tests/support/run_program.h"

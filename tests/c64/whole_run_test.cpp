@@ -6,10 +6,10 @@
 // step must start on the raster line and in the frame the pacing says, and
 // after the last frame the program must wait until a key is held and then
 // play again from frame 0.
-#include "core/c64_fade.h"
-#include "core/c64_fade_program.h"
-#include "core/c64_formats.h"
-#include "core/fade_tables.h"
+#include "c64/c64_fade.h"
+#include "c64/c64_fade_program.h"
+#include "c64/c64_formats.h"
+#include "c64/fade_tables.h"
 #include "tests/c64/model/c64_machine.h"
 #include "tests/c64/model/machine_screen.h"
 #include "tests/support/run_program.h"

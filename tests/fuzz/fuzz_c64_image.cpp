@@ -5,7 +5,7 @@
 // high nibble, bit 6 a size of no form. The other bytes repeat over the whole image.
 #include "tests/fuzz/fuzz_input.h"
 
-#include "core/c64_image.h"
+#include "c64/c64_image.h"
 
 #include <vector>
 

@@ -6,7 +6,7 @@
 // channel on a GL renderer, which rounds where the software one truncates.
 #include "base/fadedata.h"
 #include "base/video.h"
-#include "core/fade_frame.h"
+#include "c64/fade_frame.h"
 #include "draw/main_screen.h"
 #include "fade/preview.h"
 #include "picture/background.h"

@@ -1,6 +1,6 @@
 #include "tests/support/image_files.h"
 
-#include "core/gif_writer.h"
+#include "export/gif_writer.h"
 #include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // read differently, the source text of each dialect, and the cycles the small
 // 6502 counts.  That the real assemblers give the same bytes is checked in
 // tests/c64/player_test.cpp.
-#include "core/asm6502.h"
-#include "core/cpu6502.h"
+#include "c64/asm6502.h"
+#include "c64/cpu6502.h"
 
 #include <gtest/gtest.h>
 

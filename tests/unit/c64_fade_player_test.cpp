@@ -2,10 +2,10 @@
 // instruction for instruction, at the same place within its page, costing the
 // same cycles in every frame; where it may go; what its header says.  What it
 // does on the machine is tested in sim65 (tests/c64/player_test.cpp).
-#include "core/c64_fade_code.h"
-#include "core/c64_fade_player.h"
-#include "core/c64_fade_program.h"
-#include "core/cpu6502.h"
+#include "c64/c64_fade_code.h"
+#include "c64/c64_fade_player.h"
+#include "c64/c64_fade_program.h"
+#include "c64/cpu6502.h"
 #include "core/whole_number.h"
 #include "tests/support/c64_files.h"
 

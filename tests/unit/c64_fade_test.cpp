@@ -1,5 +1,5 @@
-#include "core/c64_fade.h"
-#include "core/c64_fade_program.h"
+#include "c64/c64_fade.h"
+#include "c64/c64_fade_program.h"
 #include "tests/support/c64_files.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/c64_image.h"
+#include "c64/c64_image.h"
 #include "tests/support/c64_files.h"
 
 #include <gtest/gtest.h>

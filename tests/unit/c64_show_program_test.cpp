@@ -2,7 +2,7 @@
 // every page they may load at, either a plan in which nothing overlaps, the
 // file stops below the I/O area and holds the tune where the program finds
 // it, or a refusal with a reason and the map of what was placed.
-#include "core/c64_show_program.h"
+#include "c64/c64_show_program.h"
 #include "tests/support/c64_files.h"
 
 #include <gtest/gtest.h>

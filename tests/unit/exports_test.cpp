@@ -1,7 +1,7 @@
 // The text of each export format and the labels it accepts.  That the
 // assemblers and the C compiler turn the text back into the grid is checked
 // with the real tools in tests/cli/export_test.cpp.
-#include "core/exports.h"
+#include "export/exports.h"
 
 #include <gtest/gtest.h>
 

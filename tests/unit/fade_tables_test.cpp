@@ -1,6 +1,6 @@
-#include "core/c64_fade.h"
-#include "core/c64_picture.h"
-#include "core/fade_tables.h"
+#include "c64/c64_fade.h"
+#include "c64/c64_picture.h"
+#include "c64/fade_tables.h"
 
 #include <gtest/gtest.h>
 

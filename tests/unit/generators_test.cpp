@@ -148,10 +148,10 @@ namespace {
 
 std::vector<std::uint32_t> picture_of_cells(const std::vector<std::uint32_t>& cell_colours)
 {
-    std::vector<std::uint32_t> pixels(c64_pixel_count);
-    for (int y = 0; y < c64_height; ++y)
-        for (int x = 0; x < c64_width; ++x)
-            pixels[static_cast<std::size_t>(y * c64_width + x)] =
+    std::vector<std::uint32_t> pixels(picture_pixel_count);
+    for (int y = 0; y < picture_height; ++y)
+        for (int x = 0; x < picture_width; ++x)
+            pixels[static_cast<std::size_t>(y * picture_width + x)] =
                 cell_colours[static_cast<std::size_t>(fade_cell_index(x / 8, y / 8))];
     return pixels;
 }
@@ -212,10 +212,10 @@ TEST(generators, brightness_weighs_green_over_red_over_blue)
 TEST(generators, brightness_counts_every_pixel_of_a_cell)
 {
     // Only the bottom-right pixel of each of the last four cells is lit.
-    std::vector<std::uint32_t> pixels(c64_pixel_count, argb(0, 0, 0));
+    std::vector<std::uint32_t> pixels(picture_pixel_count, argb(0, 0, 0));
     for (int i = 996; i < fade_cell_count; ++i) {
         const int x = (i % fade_columns) * 8 + 7, y = (i / fade_columns) * 8 + 7;
-        pixels[static_cast<std::size_t>(y * c64_width + x)] = argb(255, 255, 255);
+        pixels[static_cast<std::size_t>(y * picture_width + x)] = argb(255, 255, 255);
     }
     const fade_grid grid = brightness_grid(pixels);
     for (int i = 996; i < fade_cell_count; ++i)

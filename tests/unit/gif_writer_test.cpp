@@ -1,7 +1,7 @@
 // The GIF writer on frames other than C64 fades: exactly 256 colours (no
 // palette entry left for unchanged pixels) and a picture of thousands of
 // colours cut down by median cut.
-#include "core/gif_writer.h"
+#include "export/gif_writer.h"
 #include "tests/support/gif_movie.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The PSID reader: every header version, both ways of giving the load
 // address, and each kind of file a program cannot play refused with its
 // reason.
-#include "core/psid.h"
+#include "c64/psid.h"
 #include "tests/support/c64_files.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // line, a paused preview frame that is the core's C64 frame in the 16 palette
 // colours, the error box for a picture that is no C64 one, and a fade table
 // file dropped on the window as the table the preview follows.
-#include "core/c64_fade.h"
-#include "core/c64_formats.h"
-#include "core/fade_tables.h"
+#include "c64/c64_fade.h"
+#include "c64/c64_formats.h"
+#include "c64/fade_tables.h"
 #include "draw/screen_layout.h"
 #include "draw/text_format.h"
 #include "tests/support/c64_files.h"

@@ -1,6 +1,6 @@
 // Undo and redo, fills and transforms from keys, the mouse tools and fast
 // strokes, driven as a user would and checked through a saved file.
-#include "core/c64_formats.h"
+#include "c64/c64_formats.h"
 #include "core/generators.h"
 #include "core/transforms.h"
 #include "tests/support/cell_checks.h"

@@ -3,7 +3,7 @@
 // the words each target would read as something else: ACME and 64tass take a
 // label alone on a line, where a mnemonic such as "nop" would silently become
 // an instruction, and ca65 reads "a:", "z:" or "f:" as address forms.
-#include "core/exports.h"
+#include "export/exports.h"
 
 #include <algorithm>
 #include <array>

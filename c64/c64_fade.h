@@ -1,6 +1,6 @@
 // The fade as a C64 shows it.  The machine cannot blend: a cell fades by
 // changing its colours, step by step, each colour c along a path of its own
-// from black to c (core/fade_tables.h): at fade-in step k it shows
+// from black to c (c64/fade_tables.h): at fade-in step k it shows
 // path[c][k], at fade-out step k path[c][15 - k].  By default the paths are
 // those of one ladder of the 16 colours from black to white: a colour of
 // rank r (its place in the ladder) shows at fade-in step k as
@@ -21,9 +21,9 @@
 // of `dusklet-fade prg` all take their frames from here.
 #pragma once
 
-#include "core/c64_picture.h"
+#include "c64/c64_picture.h"
 #include "core/fade_grid.h"
-#include "core/fade_tables.h"
+#include "c64/fade_tables.h"
 #include "core/picture_name.h"
 #include "core/preview_rules.h"
 

@@ -11,12 +11,12 @@
 // Layout from the origin: JMP init, JMP step, the background parameters,
 // init, a gap up to the step's page offset, step, a gap up to a page, then
 // the tables (c64_fade_tables.h), each whole pages.
-#include "core/c64_fade_player.h"
+#include "c64/c64_fade_player.h"
 
-#include "core/c64_fade_code.h"
-#include "core/c64_memory_map.h"
-#include "core/c64_fade_tables.h"
-#include "core/cpu6502.h"
+#include "c64/c64_fade_code.h"
+#include "c64/c64_memory_map.h"
+#include "c64/c64_fade_tables.h"
+#include "c64/cpu6502.h"
 
 #include "c64_layout.h"
 

@@ -1,4 +1,4 @@
-#include "core/c64_memory_map.h"
+#include "c64/c64_memory_map.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "core/fade_tables.h"
+#include "c64/fade_tables.h"
 
 #include <algorithm>
 

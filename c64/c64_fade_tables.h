@@ -8,7 +8,7 @@
 // page-aligned and no indexed read crosses a page.
 #pragma once
 
-#include "core/c64_fade.h"
+#include "c64/c64_fade.h"
 
 #include <array>
 #include <cstdint>

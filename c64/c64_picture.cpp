@@ -1,4 +1,4 @@
-#include "core/c64_picture.h"
+#include "c64/c64_picture.h"
 
 #include <array>
 

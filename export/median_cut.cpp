@@ -1,4 +1,4 @@
-#include "core/median_cut.h"
+#include "export/median_cut.h"
 
 #include <algorithm>
 #include <array>

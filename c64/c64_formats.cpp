@@ -1,4 +1,4 @@
-#include "core/c64_formats.h"
+#include "c64/c64_formats.h"
 
 #include <algorithm>
 

@@ -16,7 +16,7 @@
 // shown without blending, so frames here are opaque.
 #pragma once
 
-#include "core/c64_picture.h"
+#include "c64/c64_picture.h"
 #include "core/fade_grid.h"
 #include "core/preview_rules.h"
 

@@ -6,12 +6,12 @@
 // then each fade player at the first whole page with room.  Nothing above
 // $cfff is placed but the tune: the .prg file must not reach the I/O area.
 // A tune below $0801 or above $dfff is moved into place by the program.
-#include "core/c64_show_program.h"
+#include "c64/c64_show_program.h"
 
-#include "core/c64_fade_code.h"
-#include "core/c64_fade_player.h"
-#include "core/c64_fade_program.h"
-#include "core/c64_fade_tables.h"
+#include "c64/c64_fade_code.h"
+#include "c64/c64_fade_player.h"
+#include "c64/c64_fade_program.h"
+#include "c64/c64_fade_tables.h"
 
 #include "c64_layout.h"
 #include "c64_show.h"

@@ -1,6 +1,6 @@
-#include "core/c64_image.h"
+#include "c64/c64_image.h"
 
-#include "core/c64_fade.h"
+#include "c64/c64_fade.h"
 
 #include <algorithm>
 #include <bit>

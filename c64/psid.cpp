@@ -1,9 +1,9 @@
 // Every field is read by offset through one helper that knows the header's
 // size, so a short file can never be read past; the data's end is computed
 // in int before anything is compared with the 64 KiB address space.
-#include "core/psid.h"
+#include "c64/psid.h"
 
-#include "core/c64_memory_map.h"
+#include "c64/c64_memory_map.h"
 
 #include <algorithm>
 

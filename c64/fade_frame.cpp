@@ -1,4 +1,4 @@
-#include "core/fade_frame.h"
+#include "c64/fade_frame.h"
 
 #include <algorithm>
 #include <array>

@@ -16,7 +16,7 @@
 // and back where that is exact.
 #pragma once
 
-#include "core/c64_picture.h"
+#include "c64/c64_picture.h"
 #include "core/picture_name.h"
 
 #include <array>

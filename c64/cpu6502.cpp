@@ -1,6 +1,6 @@
-#include "core/cpu6502.h"
+#include "c64/cpu6502.h"
 
-#include "core/asm6502.h"
+#include "c64/asm6502.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The fade player of `dusklet-fade player`: the fade step of the program of
 // `dusklet-fade prg`, without the program around it, for the coder's own
 // demo: at the origin the coder chooses, `JMP init` and `JMP step`, then the
-// code and the tables, as 6502 records (core/asm6502.h) that give both the
+// code and the tables, as 6502 records (c64/asm6502.h) that give both the
 // source text for an assembler and the bytes of a .prg file.
 //
 // init writes frame 0 into the screen memory and colour memory (from page 0
@@ -11,8 +11,8 @@
 // for the Koala background rule, $d021.
 #pragma once
 
-#include "core/asm6502.h"
-#include "core/c64_fade.h"
+#include "c64/asm6502.h"
+#include "c64/c64_fade.h"
 
 #include <cstdint>
 #include <string>
@@ -38,7 +38,7 @@ struct player_settings {
                                                // with the rest the coder needs, in the header comment
 };
 
-// What the player costs, counted by core/cpu6502 on its own bytes. Cycles include the JSR to
+// What the player costs, counted by c64/cpu6502 on its own bytes. Cycles include the JSR to
 // the entry point (and its JMP) and the RTS.
 struct player_cycles {
     long init = 0;

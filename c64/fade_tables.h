@@ -9,7 +9,7 @@
 //
 // Brightness is judged by the luma levels that Pepto measured on the VIC-II
 // ("Calculating the color palette of the VIC II", pepto.de/projects/colorvic,
-// the palette of core/c64_picture.h): the later chips give the 16 colours
+// the palette of c64/c64_picture.h): the later chips give the 16 colours
 // nine levels, two colours sharing each level above black.
 #pragma once
 

@@ -4,7 +4,7 @@
 // nothing at all).
 #pragma once
 
-#include "core/c64_picture.h"
+#include "c64/c64_picture.h"
 
 #include <cstdint>
 #include <span>

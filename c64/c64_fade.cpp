@@ -1,4 +1,4 @@
-#include "core/c64_fade.h"
+#include "c64/c64_fade.h"
 
 #include <algorithm>
 

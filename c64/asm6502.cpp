@@ -1,4 +1,4 @@
-#include "core/asm6502.h"
+#include "c64/asm6502.h"
 
 #include <array>
 #include <cstdlib>

@@ -1,7 +1,7 @@
-#include "core/c64_fade_program.h"
+#include "c64/c64_fade_program.h"
 
-#include "core/c64_fade_code.h"
-#include "core/c64_fade_tables.h"
+#include "c64/c64_fade_code.h"
+#include "c64/c64_fade_tables.h"
 
 #include "c64_layout.h"
 

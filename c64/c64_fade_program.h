@@ -5,7 +5,7 @@
 // of the same frame.
 #pragma once
 
-#include "core/c64_fade.h"
+#include "c64/c64_fade.h"
 
 #include <cstdint>
 #include <string>

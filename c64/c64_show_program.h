@@ -1,6 +1,6 @@
 // The C64 program of `dusklet-fade prg` with a SID tune or a sequence: the
 // show program (c64/show.asm) plays the tune from a raster interrupt and runs
-// one or two fade players (core/c64_fade_player.h) through the fade-in, a
+// one or two fade players (c64/c64_fade_player.h) through the fade-in, a
 // hold and the fade-out.  Where everything lies is planned per program,
 // around the tune: the show program at $0801, the VIC-II's screen and bitmap
 // in the first bank the tune leaves free, the players wherever they fit
@@ -8,9 +8,9 @@
 // by the program at its start (a LOAD must not write into the I/O area).
 #pragma once
 
-#include "core/c64_fade.h"
-#include "core/c64_memory_map.h"
-#include "core/psid.h"
+#include "c64/c64_fade.h"
+#include "c64/c64_memory_map.h"
+#include "c64/psid.h"
 
 #include <cstdint>
 #include <optional>
@@ -44,6 +44,6 @@ struct show_program {
                                       const fade_grid& second_grid, const show_settings& settings,
                                       show_program& program, std::string& reason);
 
-// The map and labels of the program without a tune or a sequence (core/c64_fade_program.h),
+// The map and labels of the program without a tune or a sequence (c64/c64_fade_program.h),
 // whose layout is fixed.
 show_program plain_program_plan(picture_kind kind);

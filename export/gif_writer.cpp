@@ -1,6 +1,6 @@
-#include "core/gif_writer.h"
+#include "export/gif_writer.h"
 
-#include "core/median_cut.h"
+#include "export/median_cut.h"
 
 #include <gif_lib.h>
 

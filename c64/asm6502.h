@@ -10,7 +10,7 @@
 // defined before their first use, every other operand is $0100 or above.
 #pragma once
 
-#include "core/exports.h"
+#include "export/exports.h"
 
 #include <cstdint>
 #include <unordered_map>
