@@ -1,3 +1,14 @@
+// The C64 side in short.  A picture comes from a Koala or Art Studio file
+// (c64/c64_formats.h) or from an image that obeys the machine's rules
+// (c64/c64_image.h) as a c64_picture.  With a fade grid and a fade table
+// (c64/fade_tables.h) it gives every cell's colours at every step (this
+// file).  c64/c64_fade_tables.h turns picture, grid and paths into the
+// page-aligned tables the 6502 code plays from; c64/c64_fade_program.h puts
+// them beside the fixed program of fade.asm as a .prg, and
+// c64/c64_show_program.h plans the memory around a SID tune (c64/psid.h) for
+// show.asm and the fade players that c64/c64_fade_player.h writes as 6502
+// records (c64/asm6502.h).  c64/cpu6502.h runs that code to state its cycles.
+//
 // The fade as a C64 shows it.  The machine cannot blend: a cell fades by
 // changing its colours, step by step, each colour c along a path of its own
 // from black to c (c64/fade_tables.h): at fade-in step k it shows
