@@ -317,15 +317,17 @@ INSTANTIATE_TEST_SUITE_P(
         player_case{"ca65_art_out_smooth", "ca65", "desolate.art", fade_out, 0x1000, 0x3a, 0x8000, true, true}),
     [](const ::testing::TestParamInfo<player_case>& info) { return std::string(info.param.name); });
 
-// The example program of the README, as examples/player-demo.asm holds it: it assembles with the
-// player it names, and once its routine returns, the VIC-II shows the last frame of the fade.
-TEST(fade_player_example, the_readme_program_plays_the_fade)
+// The example program of the player's guide (docs/player.md), as examples/player-demo.asm holds it:
+// it assembles with the player it names, and once its routine returns, the VIC-II shows the last
+// frame of the fade.
+TEST(fade_player_example, the_guide_program_plays_the_fade)
 {
     const std::string examples = std::string(DUSKLET_SOURCE_DIR) + "/examples";
     const std::vector<std::uint8_t> example = read_whole_file(examples + "/player-demo.asm");
-    const std::vector<std::uint8_t> readme = read_whole_file(std::string(DUSKLET_SOURCE_DIR) + "/README.md");
+    const std::vector<std::uint8_t> guide = read_whole_file(std::string(DUSKLET_SOURCE_DIR) + "/docs/player.md");
     ASSERT_FALSE(example.empty());
-    // The README shows the file as an indented block.
+    ASSERT_FALSE(guide.empty()) << "docs/player.md is missing";
+    // The guide shows the file as an indented block.
     std::string indented;
     bool line_start = true;
     for (const std::uint8_t ch : example) {
@@ -334,8 +336,8 @@ TEST(fade_player_example, the_readme_program_plays_the_fade)
         indented += static_cast<char>(ch);
         line_start = ch == '\n';
     }
-    EXPECT_NE(std::string(readme.begin(), readme.end()).find(indented), std::string::npos)
-        << "README.md does not show examples/player-demo.asm as it is";
+    EXPECT_NE(std::string(guide.begin(), guide.end()).find(indented), std::string::npos)
+        << "docs/player.md does not show examples/player-demo.asm as it is";
 
     const std::string folder = scratch_dir();
     for (const char* name : {"dusk.koa", "circle.fade", "player-demo.asm"})
