@@ -23,7 +23,7 @@ struct shape_settings {
     std::span<const std::uint32_t> picture_pixels;
 };
 
-// The shape of a name as the command line and the README spell it ("sweep-right", ...).
+// The shape of a name as the command line and its guide spell it ("sweep-right", ...).
 std::optional<fade_shape> shape_named(std::string_view name);
 std::string_view shape_name(fade_shape shape);
 
