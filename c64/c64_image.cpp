@@ -524,8 +524,9 @@ bool read_area(const rgb_image& image, const image_form& form, const cell_area& 
         return fail(image_fault::colour, fault);
     }
 
-    // The colour numbers at C64 size; a doubled picture must be made of 2x2 blocks.
-    std::vector<std::uint8_t> colours(c64_pixel_count);
+    // The colour numbers at C64 size; a doubled picture must be made of 2x2 blocks. Only the
+    // area's pixels are written and read, so the buffer is kept from call to call.
+    static thread_local std::vector<std::uint8_t> colours(c64_pixel_count);
     const std::size_t scale = static_cast<std::size_t>(form.scale);
     const std::size_t area_width = static_cast<std::size_t>(8 * cells.columns) * scale;
     const std::size_t area_height = static_cast<std::size_t>(8 * cells.rows) * scale;

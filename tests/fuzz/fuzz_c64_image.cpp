@@ -30,9 +30,24 @@ FUZZ_NO_COVERAGE std::uint32_t argb_of(const c64_colour& c, int off)
 FUZZ_NO_COVERAGE void check_conversion(const std::vector<std::uint32_t>& pixels, int columns, int rows,
                                        const published_palette& palette, const image_conversion& converted)
 {
-    static std::vector<std::uint8_t> numbers(c64_pixel_count);
-    decode_colour_numbers(converted.picture, converted.kind == picture_kind::koala,
-                          std::span<std::uint8_t, c64_pixel_count>(numbers.data(), c64_pixel_count));
+    // The colour number of a pixel as the C64 shows it: in multicolour the bit pair picks the
+    // background (00), the screen byte's high (01) or low (10) nibble or the colour memory
+    // (11); in hires a set bit the high nibble, a clear one the low. Only the cells read are
+    // decoded: decoding the whole picture would cost more than the conversion.
+    const c64_picture& picture = converted.picture;
+    const bool multicolour = converted.kind == picture_kind::koala;
+    const auto number_at = [&](int x, int y) {
+        const std::size_t cell = static_cast<std::size_t>(y / 8 * 40 + x / 8);
+        const std::uint8_t byte = picture.bitmap[8 * cell + static_cast<std::size_t>(y % 8)];
+        if (!multicolour)
+            return static_cast<std::uint8_t>(byte >> (7 - x % 8) & 1 ? picture.screen[cell] >> 4 : picture.screen[cell] & 15);
+        switch (byte >> (6 - x % 8 / 2 * 2) & 3) {
+        case 0: return static_cast<std::uint8_t>(picture.background & 15);
+        case 1: return static_cast<std::uint8_t>(picture.screen[cell] >> 4);
+        case 2: return static_cast<std::uint8_t>(picture.screen[cell] & 15);
+        default: return static_cast<std::uint8_t>(picture.colram[cell] & 15);
+        }
+    };
     const int limit = static_cast<int>(colour_tolerance * colour_tolerance);
     int largest = 0;
     for (int y = 0; y < 8 * rows; ++y)
@@ -40,7 +55,7 @@ FUZZ_NO_COVERAGE void check_conversion(const std::vector<std::uint32_t>& pixels,
             const std::uint32_t pixel = pixels[static_cast<std::size_t>(y * 8 * columns + x)];
             const int alpha = static_cast<int>(pixel >> 24);
             const auto channel = [&](int shift) { return (static_cast<int>(pixel >> shift & 0xFF) * alpha + 127) / 255; };
-            const std::uint8_t number = numbers[static_cast<std::size_t>(y * c64_width + x)];
+            const std::uint8_t number = number_at(x, y);
             const c64_colour c = palette.colours[number];
             const int red = channel(16) - c.red;
             const int green = channel(8) - c.green;
@@ -48,8 +63,8 @@ FUZZ_NO_COVERAGE void check_conversion(const std::vector<std::uint32_t>& pixels,
             const int squared = red * red + green * green + blue * blue;
             fuzz_require(squared <= limit);
             largest = std::max(largest, squared);
-            if (converted.kind == picture_kind::koala && x % 2 == 1)
-                fuzz_require(number == numbers[static_cast<std::size_t>(y * c64_width + x - 1)]);
+            if (multicolour && x % 2 == 1)
+                fuzz_require(number == number_at(x - 1, y));
         }
     // The largest distance it reports is that of the colours the pixels took.
     const double reported = converted.largest_distance * converted.largest_distance;

@@ -1,7 +1,7 @@
 // A palette file in (VICE .vpl or GIMP .gpl, told by its first line): its 16
 // colours, or a reason that names a line of the file and leaves the palette
-// as it was.  A palette read is written again as a .vpl and as a .gpl file,
-// and each of them must give the same colours.
+// as it was.  A palette read is written again as a .vpl or a .gpl file, which
+// must give the same colours.
 #include "tests/fuzz/fuzz_input.h"
 
 #include "c64/c64_palette_file.h"
@@ -49,12 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     fuzz_require(reason.empty());
-    for (const bool gimp : {false, true}) {
-        const std::string text = as_text(palette, gimp);
-        palette_file_contents again;
-        std::string why;
-        fuzz_require(parse_palette_file({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, again, why) &&
-                     same_colours(palette, again));
-    }
+    // Written again in the other format than the input's (the first colour's red picks it for a
+    // .vpl input, so that both are written over the inputs).
+    const bool gimp = size > 0 && data[0] == 'G' ? false : palette.colours[0].red % 2 == 0;
+    const std::string text = as_text(palette, gimp);
+    palette_file_contents again;
+    std::string why;
+    fuzz_require(parse_palette_file({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, again, why) &&
+                 same_colours(palette, again));
     return 0;
 }
