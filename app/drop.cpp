@@ -7,10 +7,13 @@
 #include "base/fatal.h"
 #include "base/file_io.h"
 #include "core/drop_rules.h"
+#include "core/picture_name.h"
+#include "c64/c64_palette_file.h"
 #include "c64/fade_tables.h"
 #include "draw/main_screen.h"
 #include "fade/c64_preview.h"
 #include "picture/background.h"
+#include "picture/c64_background.h"
 
 #include <SDL_image.h>
 
@@ -100,6 +103,26 @@ void load_dropped_grid(const std::string& file_name)
     history_record(before);
 }
 
+// Makes the palette file the one images are read in from now on; false with an error line when
+// it cannot be read.
+bool take_dropped_palette(const std::string& file_name)
+{
+    std::vector<std::uint8_t> bytes;
+    std::string reason;
+    palette_file_contents palette;
+    const bool read = read_file_start(file_name, max_palette_file_size + 1, bytes, reason);
+    if (read && bytes.size() > max_palette_file_size)
+        reason = "a palette file holds at most " + std::to_string(max_palette_file_size) +
+                 " bytes, but this one is longer";
+    if (!read || bytes.size() > max_palette_file_size || !parse_palette_file(bytes, palette, reason)) {
+        report_error("ERROR: Cannot read palette \"" + file_name + "\": " + reason);
+        return false;
+    }
+    image_palette = {true, file_name, palette.colours};
+    console_line("Loading palette file \"" + file_name + "\"...done. Images are read as C64 pictures in it from now on.");
+    return true;
+}
+
 }  // namespace
 
 void use_dropped_files(const std::vector<std::string>& files)
@@ -111,13 +134,22 @@ void use_dropped_files(const std::vector<std::string>& files)
         uses.push_back(dropped.back().use);
     }
     const drop_choice choice = choose_dropped(uses);
-    if (!choice.picture && !choice.grid && !choice.fade_table) {
+    if (!choice.picture && !choice.grid && !choice.fade_table && !choice.palette) {
         report_unusable(files);
         return;
     }
     for (std::size_t i = 0; i < files.size(); ++i)
-        if (i != choice.picture && i != choice.grid && i != choice.fade_table)
+        if (i != choice.picture && i != choice.grid && i != choice.fade_table && i != choice.palette)
             console_line("Ignoring dropped file \"" + files[i] + "\".");
+    // The palette first, so that a picture dropped with it is read in it. Without one, an image
+    // that is the background now is read again in the new palette.
+    if (choice.palette && take_dropped_palette(files[*choice.palette]) && !choice.picture &&
+        !editor_state.background_filename.empty() &&
+        picture_kind_for(editor_state.background_filename) == picture_kind::other) {
+        std::string error;
+        if (!load_background(editor_state.background_filename, error))
+            report_error(error);
+    }
     if (choice.picture) {
         std::string error;
         if (!load_background(files[*choice.picture], error))

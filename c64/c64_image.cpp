@@ -92,11 +92,21 @@ std::vector<std::uint8_t> by_frequency(const colour_counts& counts)
     return order;
 }
 
-std::optional<std::size_t> first_unpaired_pixel(std::span<const std::uint8_t, c64_pixel_count> colours)
+// The picture's cells that are read: all 40x25, or fewer at the top left.
+struct cell_area {
+    int columns = cell_columns;
+    int rows = cell_rows;
+};
+
+std::optional<std::size_t> first_unpaired_pixel(std::span<const std::uint8_t, c64_pixel_count> colours,
+                                                const cell_area& area)
 {
-    for (std::size_t i = 0; i < colours.size(); i += 2)
-        if (colours[i] != colours[i + 1])
-            return i;
+    for (int y = 0; y < 8 * area.rows; ++y)
+        for (int x = 0; x < 8 * area.columns; x += 2) {
+            const std::size_t i = pixel_index(x, y);
+            if (colours[i] != colours[i + 1])
+                return i;
+        }
     return std::nullopt;
 }
 
@@ -118,34 +128,37 @@ std::uint8_t shared_background(const std::vector<colour_counts>& cells)
     return best;
 }
 
-}  // namespace
-
-bool encode_multicolour(std::span<const std::uint8_t, c64_pixel_count> colours, c64_picture& picture,
-                        std::string& reason)
+bool encode_multicolour_area(std::span<const std::uint8_t, c64_pixel_count> colours, const cell_area& area,
+                             c64_picture& picture, std::string& reason, int& background_cells)
 {
-    if (const auto unpaired = first_unpaired_pixel(colours)) {
+    if (const auto unpaired = first_unpaired_pixel(colours, area)) {
         reason = "pixel (" + std::to_string(*unpaired % c64_width) + ", " + std::to_string(*unpaired / c64_width) +
                  ") differs from its right neighbour, and a multicolour pixel is two pixels wide";
         return false;
     }
     std::vector<colour_counts> cells;
-    cells.reserve(cell_columns * cell_rows);
-    for (int row = 0; row < cell_rows; ++row)
-        for (int column = 0; column < cell_columns; ++column)
+    cells.reserve(static_cast<std::size_t>(area.columns * area.rows));
+    for (int row = 0; row < area.rows; ++row)
+        for (int column = 0; column < area.columns; ++column)
             cells.push_back(count_cell(colours, column, row, 2));
     const std::uint8_t background = shared_background(cells);
 
     std::vector<broken_cell> broken;
     c64_picture made;
     made.background = background;
-    for (int k = 0; k < cell_columns * cell_rows; ++k) {
-        const colour_counts& counts = cells[static_cast<std::size_t>(k)];
+    int needing = 0;
+    for (int j = 0; j < area.columns * area.rows; ++j) {
+        const colour_counts& counts = cells[static_cast<std::size_t>(j)];
+        const int column = j % area.columns;
+        const int row = j / area.columns;
+        const int k = row * cell_columns + column;
         const std::uint16_t set = colour_set(counts);
         const bool needs_background = std::popcount(set) == 4;
         if (std::popcount(set) > 4 || (needs_background && !(set & (1u << background)))) {
-            broken.push_back({k % cell_columns, k / cell_columns, set});
+            broken.push_back({column, row, set});
             continue;
         }
+        needing += needs_background ? 1 : 0;
         // The cell's own colours take the three bit pairs that the cell owns: 01 and 10 the
         // screen byte's nibbles, 11 the colour memory; pair 00 only for the background.
         std::array<int, 16> pair_of{};
@@ -159,8 +172,6 @@ bool encode_multicolour(std::span<const std::uint8_t, c64_pixel_count> colours, 
         }
         made.screen[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(own[0] << 4 | own[1]);
         made.colram[static_cast<std::size_t>(k)] = own[2];
-        const int column = k % cell_columns;
-        const int row = k / cell_columns;
         for (int line = 0; line < 8; ++line) {
             int byte = 0;
             for (int p = 0; p < 4; ++p)
@@ -177,16 +188,19 @@ bool encode_multicolour(std::span<const std::uint8_t, c64_pixel_count> colours, 
         return false;
     }
     picture = made;
+    background_cells = needing;
     return true;
 }
 
-bool encode_hires(std::span<const std::uint8_t, c64_pixel_count> colours, c64_picture& picture, std::string& reason)
+bool encode_hires_area(std::span<const std::uint8_t, c64_pixel_count> colours, const cell_area& area,
+                       c64_picture& picture, std::string& reason)
 {
     std::vector<broken_cell> broken;
     c64_picture made;
-    for (int k = 0; k < cell_columns * cell_rows; ++k) {
-        const int column = k % cell_columns;
-        const int row = k / cell_columns;
+    for (int j = 0; j < area.columns * area.rows; ++j) {
+        const int column = j % area.columns;
+        const int row = j / area.columns;
+        const int k = row * cell_columns + column;
         const colour_counts counts = count_cell(colours, column, row, 1);
         const std::vector<std::uint8_t> order = by_frequency(counts);
         if (order.size() > 2) {
@@ -212,6 +226,20 @@ bool encode_hires(std::span<const std::uint8_t, c64_pixel_count> colours, c64_pi
     }
     picture = made;
     return true;
+}
+
+}  // namespace
+
+bool encode_multicolour(std::span<const std::uint8_t, c64_pixel_count> colours, c64_picture& picture,
+                        std::string& reason)
+{
+    int background_cells = 0;
+    return encode_multicolour_area(colours, cell_area{}, picture, reason, background_cells);
+}
+
+bool encode_hires(std::span<const std::uint8_t, c64_pixel_count> colours, c64_picture& picture, std::string& reason)
+{
+    return encode_hires_area(colours, cell_area{}, picture, reason);
 }
 
 namespace {
@@ -251,13 +279,16 @@ struct nearest_colour {
 
 nearest_colour nearest_in(const published_palette& palette, const rgb& colour)
 {
-    nearest_colour best{0, std::numeric_limits<double>::max()};
+    int best = std::numeric_limits<int>::max();
+    std::uint8_t number = 0;
     for (std::size_t n = 0; n < 16; ++n) {
-        const double distance = std::sqrt(static_cast<double>(squared_distance(colour, palette.colours[n])));
-        if (distance < best.distance)
-            best = {static_cast<std::uint8_t>(n), distance};
+        const int squared = squared_distance(colour, palette.colours[n]);
+        if (squared < best) {
+            best = squared;
+            number = static_cast<std::uint8_t>(n);
+        }
     }
-    return best;
+    return {number, std::sqrt(static_cast<double>(best))};
 }
 
 // Every distinct colour of the picture area, how often it occurs, and for every pixel of the
@@ -279,11 +310,11 @@ rgb unpacked(std::uint32_t c)
     return {static_cast<int>(c >> 16 & 0xFF), static_cast<int>(c >> 8 & 0xFF), static_cast<int>(c & 0xFF)};
 }
 
-area_colours colours_of_area(const rgb_image& image, const image_form& form)
+area_colours colours_of_area(const rgb_image& image, const image_form& form, const cell_area& cells)
 {
     area_colours area;
-    const int width = c64_width * form.scale;
-    const int height = c64_height * form.scale;
+    const int width = 8 * cells.columns * form.scale;
+    const int height = 8 * cells.rows * form.scale;
     area.index.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     std::unordered_map<std::uint32_t, std::uint32_t> known;
     // A picture has few colours but changes them from pixel to pixel (dithering): a small
@@ -318,21 +349,41 @@ area_colours colours_of_area(const rgb_image& image, const image_form& form)
     return area;
 }
 
-// The palette with the least summed distance of all pixels to their nearest colours.
-std::size_t best_palette(const area_colours& area)
+// How well a palette fits the picture: the summed distance of all pixels to their nearest
+// colours, and the largest distance of any.
+struct palette_fit {
+    double total = 0;
+    double largest = 0;
+};
+
+palette_fit fit_of(const published_palette& palette, const area_colours& area)
+{
+    palette_fit fit;
+    for (std::size_t i = 0; i < area.distinct.size(); ++i) {
+        const double distance = nearest_in(palette, unpacked(area.distinct[i])).distance;
+        fit.total += distance * static_cast<double>(area.count[i]);
+        fit.largest = std::max(fit.largest, distance);
+    }
+    return fit;
+}
+
+// The fit of every published palette, in the table's order.
+std::vector<palette_fit> fits_of(const area_colours& area)
+{
+    std::vector<palette_fit> fits;
+    fits.reserve(published_palettes.size());
+    for (const published_palette& palette : published_palettes)
+        fits.push_back(fit_of(palette, area));
+    return fits;
+}
+
+// The palette with the least summed distance; the earlier among equals.
+std::size_t best_palette(const std::vector<palette_fit>& fits)
 {
     std::size_t best = 0;
-    double best_error = std::numeric_limits<double>::max();
-    for (std::size_t p = 0; p < published_palettes.size(); ++p) {
-        double error = 0;
-        for (std::size_t i = 0; i < area.distinct.size(); ++i)
-            error += nearest_in(published_palettes[p], unpacked(area.distinct[i])).distance *
-                     static_cast<double>(area.count[i]);
-        if (error < best_error) {
-            best_error = error;
+    for (std::size_t p = 1; p < fits.size(); ++p)
+        if (fits[p].total < fits[best].total)
             best = p;
-        }
-    }
     return best;
 }
 
@@ -355,6 +406,26 @@ std::string one_decimal(double value)
     return text;
 }
 
+// "Colodore 26.0, Pepto 40.2, CCS64 41.0": the three palettes whose largest distances are the
+// least (the earlier among equals).
+std::string closest_palettes(const std::vector<palette_fit>& fits)
+{
+    std::vector<std::size_t> order(fits.size());
+    for (std::size_t p = 0; p < order.size(); ++p)
+        order[p] = p;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return fits[a].largest < fits[b].largest; });
+    std::string text;
+    for (std::size_t i = 0; i < 3 && i < order.size(); ++i) {
+        if (i > 0)
+            text += ", ";
+        text += published_palettes[order[i]].name;
+        text += ' ';
+        text += one_decimal(fits[order[i]].largest);
+    }
+    return text;
+}
+
 std::string pixel_text(int x, int y)
 {
     std::string text = "(";
@@ -365,10 +436,9 @@ std::string pixel_text(int x, int y)
     return text;
 }
 
-// The image's own coordinates of the index-th pixel of the picture area.
-std::string area_pixel_text(const image_form& form, std::size_t index)
+// The image's own coordinates of the index-th pixel of the picture area, width pixels wide.
+std::string area_pixel_text(const image_form& form, std::size_t width, std::size_t index)
 {
-    const std::size_t width = static_cast<std::size_t>(c64_width * form.scale);
     return pixel_text(form.left + static_cast<int>(index % width), form.top + static_cast<int>(index / width));
 }
 
@@ -404,19 +474,27 @@ std::string size_reason(const rgb_image& image)
 
 }  // namespace
 
-bool image_to_c64(const rgb_image& image, image_conversion& result, std::string& reason)
+namespace {
+
+bool fail(image_fault kind, image_fault* fault)
 {
-    const auto form = std::find_if(image_forms.begin(), image_forms.end(), [&](const image_form& f) {
-        return f.width == image.width && f.height == image.height;
-    });
-    if (form == image_forms.end() ||
-        image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height)) {
-        reason = size_reason(image);
-        return false;
+    if (fault != nullptr)
+        *fault = kind;
+    return false;
+}
+
+// The steps of image_to_c64 on the cells of area, at the form's place and scale.
+bool read_area(const rgb_image& image, const image_form& form, const cell_area& cells, image_conversion& result,
+               std::string& reason, const published_palette* given, image_fault* fault)
+{
+    const area_colours area = colours_of_area(image, form, cells);
+    std::vector<palette_fit> fits;
+    std::size_t palette_index = 0;
+    if (given == nullptr) {
+        fits = fits_of(area);
+        palette_index = best_palette(fits);
     }
-    const area_colours area = colours_of_area(image, *form);
-    const std::size_t palette_index = best_palette(area);
-    const published_palette& palette = published_palettes[palette_index];
+    const published_palette& palette = given != nullptr ? *given : published_palettes[palette_index];
 
     // Each distinct colour's C64 colour, and the one farthest from its own.
     std::vector<std::uint8_t> number_of(area.distinct.size());
@@ -433,19 +511,26 @@ bool image_to_c64(const rgb_image& image, image_conversion& result, std::string&
     if (worst_distance > colour_tolerance) {
         const auto where = std::find(area.index.begin(), area.index.end(), static_cast<std::uint32_t>(worst));
         const std::uint8_t number = number_of[worst];
+        const std::size_t area_width = static_cast<std::size_t>(8 * cells.columns * form.scale);
         reason = "its colour " + hex_colour(area.distinct[worst]) + " at pixel " +
-                 area_pixel_text(*form, static_cast<std::size_t>(where - area.index.begin())) + " lies " +
-                 one_decimal(worst_distance) + " from the nearest C64 colour, " + std::to_string(number) + " (" +
-                 hex_colour(palette.colours[number]) + ") of the palette that fits the picture best (" +
+                 area_pixel_text(form, area_width, static_cast<std::size_t>(where - area.index.begin())) + " lies " + one_decimal(worst_distance) + " from the nearest C64 colour, " + std::to_string(number) +
+                 " (" + hex_colour(palette.colours[number]) + ") of " +
+                 (given != nullptr ? "the palette given (" : "the palette that fits the picture best (") +
                  std::string(palette.name) + "); at most " + one_decimal(colour_tolerance) + " is allowed";
-        return false;
+        if (given == nullptr) {
+            reason += "; the palettes that came closest, by their largest distance: ";
+            reason += closest_palettes(fits);
+        }
+        return fail(image_fault::colour, fault);
     }
 
-    // The colour numbers at C64 size; a doubled picture must be made of 2x2 blocks.
-    std::vector<std::uint8_t> colours(c64_pixel_count);
-    const std::size_t scale = static_cast<std::size_t>(form->scale);
-    const std::size_t area_width = c64_width * scale;
-    for (std::size_t y = 0; y < c64_height * scale; ++y) {
+    // The colour numbers at C64 size; a doubled picture must be made of 2x2 blocks. Only the
+    // area's pixels are written and read, so the buffer is kept from call to call.
+    static thread_local std::vector<std::uint8_t> colours(c64_pixel_count);
+    const std::size_t scale = static_cast<std::size_t>(form.scale);
+    const std::size_t area_width = static_cast<std::size_t>(8 * cells.columns) * scale;
+    const std::size_t area_height = static_cast<std::size_t>(8 * cells.rows) * scale;
+    for (std::size_t y = 0; y < area_height; ++y) {
         const std::uint32_t* indices = area.index.data() + y * area_width;
         std::uint8_t* target = colours.data() + y / scale * c64_width;
         for (std::size_t x = 0; x < area_width; ++x) {
@@ -454,10 +539,10 @@ bool image_to_c64(const rgb_image& image, image_conversion& result, std::string&
                 target[x / scale] = number;
             } else if (number != target[x / scale]) {
                 reason = "at twice the size every C64 pixel is a 2x2 block, but pixel " +
-                         area_pixel_text(*form, y * area_width + x) + " has colour " + std::to_string(number) +
-                         " and " + area_pixel_text(*form, (y - y % 2) * area_width + (x - x % 2)) + " colour " +
+                         area_pixel_text(form, area_width, y * area_width + x) + " has colour " + std::to_string(number) +
+                         " and " + area_pixel_text(form, area_width, (y - y % 2) * area_width + (x - x % 2)) + " colour " +
                          std::to_string(target[x / scale]);
-                return false;
+                return fail(image_fault::block, fault);
             }
         }
     }
@@ -465,24 +550,58 @@ bool image_to_c64(const rgb_image& image, image_conversion& result, std::string&
     const std::span<const std::uint8_t, c64_pixel_count> numbers(colours.data(), c64_pixel_count);
     image_conversion made;
     made.palette = palette_index;
-    made.border = border_colour(image, *form, palette);
-    const auto unpaired = first_unpaired_pixel(numbers);
+    made.palette_name = palette.name;
+    made.largest_distance = std::max(0.0, worst_distance);
+    made.border = border_colour(image, form, palette);
+    const auto unpaired = first_unpaired_pixel(numbers, cells);
     if (!unpaired) {
         made.kind = picture_kind::koala;
-        if (!encode_multicolour(numbers, made.picture, reason)) {
+        if (!encode_multicolour_area(numbers, cells, made.picture, reason, made.background_cells)) {
             reason = "it is multicolour (its pixels come in equal pairs), but " + reason;
-            return false;
+            return fail(image_fault::rules, fault);
         }
     } else {
         made.kind = picture_kind::art_studio;
-        if (!encode_hires(numbers, made.picture, reason)) {
+        if (!encode_hires_area(numbers, cells, made.picture, reason)) {
             const std::size_t x = *unpaired % c64_width;
             const std::size_t y = *unpaired / c64_width;
-            reason = "it is hires, since pixel " + area_pixel_text(*form, y * scale * area_width + x * scale) +
+            reason = "it is hires, since pixel " + area_pixel_text(form, area_width, y * scale * area_width + x * scale) +
                      " differs from its right neighbour, but " + reason;
-            return false;
+            return fail(image_fault::rules, fault);
         }
     }
     result = made;
+    if (fault != nullptr)
+        *fault = image_fault::none;
     return true;
+}
+
+}  // namespace
+
+bool image_to_c64(const rgb_image& image, image_conversion& result, std::string& reason,
+                  const published_palette* given, image_fault* fault)
+{
+    const auto form = std::find_if(image_forms.begin(), image_forms.end(), [&](const image_form& f) {
+        return f.width == image.width && f.height == image.height;
+    });
+    if (form == image_forms.end() ||
+        image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height)) {
+        reason = size_reason(image);
+        return fail(image_fault::size, fault);
+    }
+    return read_area(image, *form, cell_area{}, result, reason, given, fault);
+}
+
+bool cells_image_to_c64(const rgb_image& image, int columns, int rows, image_conversion& result, std::string& reason,
+                        const published_palette* given, image_fault* fault)
+{
+    if (columns < 1 || columns > cell_columns || rows < 1 || rows > cell_rows || image.width != 8 * columns ||
+        image.height != 8 * rows ||
+        image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height)) {
+        reason = "it is " + std::to_string(image.width) + "x" + std::to_string(image.height) + " pixels, not " +
+                 std::to_string(columns) + "x" + std::to_string(rows) + " cells";
+        return fail(image_fault::size, fault);
+    }
+    return read_area(image, {image.width, image.height, 0, 0, 1}, cell_area{columns, rows}, result, reason, given,
+                     fault);
 }

@@ -44,16 +44,36 @@ bool read_named_c64_file(const std::string& path, c64_picture_file& picture, std
     return parsed;
 }
 
-// An image that obeys the C64's rules, as read; false with the reason when it does not.
-bool c64_from_image(const sdl_image& image, c64_picture_file& picture, std::string& reason)
+// An image that obeys the C64's rules, as read; false with the reason when it does not, which
+// for colours that no published palette holds says how to give the palette.
+bool convert_image(const sdl_image& image, image_conversion& converted, std::string& reason,
+                   const published_palette* palette)
+{
+    image_fault fault = image_fault::none;
+    if (image_to_c64({image.width, image.height, image.pixels}, converted, reason, palette, &fault))
+        return true;
+    if (fault == image_fault::colour && palette == nullptr)
+        reason += "; give the palette it was drawn in with --palette FILE (a VICE .vpl or GIMP .gpl file)";
+    return false;
+}
+
+bool c64_from_image(const sdl_image& image, c64_picture_file& picture, std::string& reason,
+                    const published_palette* palette)
 {
     image_conversion converted;
-    if (!image_to_c64({image.width, image.height, image.pixels}, converted, reason))
+    if (!convert_image(image, converted, reason, palette))
         return false;
     picture.kind = converted.kind;
     picture.picture = converted.picture;
     picture.border = converted.border;
     return true;
+}
+
+std::string no_c64_picture(std::string_view need, const std::string& path, const std::string& reason)
+{
+    return std::string(need) +
+           " a Koala (.koa) or Advanced Art Studio (.art) file or an image that obeys the C64's rules; " +
+           quoted(path) + " is not one: " + reason;
 }
 
 std::vector<std::uint32_t> decoded_pixels(const c64_picture_file& picture)
@@ -100,7 +120,7 @@ bool load_picture_file(const std::string& path, loaded_picture& picture, std::st
 }
 
 bool load_c64_picture_file(const std::string& path, c64_picture_file& picture, std::string_view need,
-                           std::string& error)
+                           std::string& error, const published_palette* palette)
 {
     if (picture_kind_for(path) != picture_kind::other)
         return read_named_c64_file(path, picture, error);
@@ -112,15 +132,32 @@ bool load_c64_picture_file(const std::string& path, c64_picture_file& picture, s
     std::string reason;
     if (!read_other_picture(path, nullptr, &image, reason))
         reason = "SDL2_image cannot read it (" + reason + ")";
-    else if (c64_from_image(image, picture, reason))
+    else if (c64_from_image(image, picture, reason, palette))
         return true;
-    error = std::string(need) +
-            " a Koala (.koa) or Advanced Art Studio (.art) file or an image that obeys the C64's rules; " +
-            quoted(path) + " is not one: " + reason;
+    error = no_c64_picture(need, path, reason);
     return false;
 }
 
-bool load_cell_pixels(const std::string& path, std::vector<std::uint32_t>& pixels, std::string& error)
+bool load_c64_image_facts(const std::string& path, image_conversion& facts, std::string& error,
+                          const published_palette* palette)
+{
+    const std::string_view need = "info-picture reads";
+    std::string reason;
+    sdl_image image;
+    if (picture_kind_for(path) != picture_kind::other)
+        reason = "it is a Koala or Art Studio file, whose colours are numbers already";
+    else if (!file_exists(path))
+        reason = "there is no such file";
+    else if (!read_other_picture(path, nullptr, &image, reason))
+        reason = "SDL2_image cannot read it (" + reason + ")";
+    else if (convert_image(image, facts, reason, palette))
+        return true;
+    error = std::string(need) + " an image that obeys the C64's rules; " + quoted(path) + " is not one: " + reason;
+    return false;
+}
+
+bool load_cell_pixels(const std::string& path, std::vector<std::uint32_t>& pixels, std::string& error,
+                      const published_palette* palette)
 {
     c64_picture_file c64;
     if (picture_kind_for(path) != picture_kind::other) {
@@ -136,7 +173,7 @@ bool load_cell_pixels(const std::string& path, std::vector<std::uint32_t>& pixel
         error = cannot_read_picture(path, reason);
         return false;
     }
-    if (c64_from_image(image, c64, reason))
+    if (c64_from_image(image, c64, reason, palette))
         pixels = decoded_pixels(c64);
     return true;
 }

@@ -10,6 +10,8 @@
 // commands.
 #pragma once
 
+#include "c64/c64_palettes.h"
+#include "c64/c64_image.h"
 #include "c64/c64_picture.h"
 #include "core/fade_grid.h"
 #include "core/picture_name.h"
@@ -41,17 +43,27 @@ struct c64_picture_file {
 [[nodiscard]] bool load_picture_file(const std::string& path, loaded_picture& picture, std::string& error);
 
 // Reads a C64 picture: a Koala (.koa, .kla) or Art Studio (.art, .aas, .hpi) file by its name,
-// or any other picture that SDL2_image reads and that obeys the C64's rules. On failure returns
-// false with a message naming the file: for a Koala or Art Studio file why it cannot be read;
-// for any other file the message begins with need ("The C64 program needs") and says why the
-// file is no C64 picture (its worst colour and a pixel, or the cells that break the rules).
+// or any other picture that SDL2_image reads and that obeys the C64's rules, in palette when
+// one is given (--palette), else in the published palette that fits it best. On failure
+// returns false with a message naming the file: for a Koala or Art Studio file why it cannot
+// be read; for any other file the message begins with need ("The C64 program needs") and says
+// why the file is no C64 picture (its worst colour and a pixel, or the cells that break the
+// rules), and for colours that no published palette holds, how to give the palette.
 [[nodiscard]] bool load_c64_picture_file(const std::string& path, c64_picture_file& picture, std::string_view need,
-                                         std::string& error);
+                                         std::string& error, const published_palette* palette = nullptr);
+
+// An image that obeys the C64's rules, read as load_c64_picture_file reads it, with what was
+// found on the way (its palette, largest distance and cells that show the background).
+// Koala and Art Studio files are not taken: false with the message for any other file.
+[[nodiscard]] bool load_c64_image_facts(const std::string& path, image_conversion& facts, std::string& error,
+                                        const published_palette* palette = nullptr);
 
 // A picture's 320x200 pixels for shapes that read its cells: a C64 picture (as
-// load_c64_picture_file takes it) decoded in the editor's palette, any other picture as the
-// editor shows it. On failure returns false with a message naming the file.
-[[nodiscard]] bool load_cell_pixels(const std::string& path, std::vector<std::uint32_t>& pixels, std::string& error);
+// load_c64_picture_file takes it, in palette when one is given) decoded in the editor's palette,
+// any other picture as the editor shows it. On failure returns false with a message naming the
+// file.
+[[nodiscard]] bool load_cell_pixels(const std::string& path, std::vector<std::uint32_t>& pixels, std::string& error,
+                                    const published_palette* palette = nullptr);
 
 // Makes bytes the whole content of path ("-" is standard output). On failure returns false with a
 // message naming the file and the reason; a file that was there is then untouched.

@@ -10,6 +10,7 @@ extern const command_entry export_command;
 extern const command_entry render_command;
 extern const command_entry frame_command;
 extern const command_entry info_command;
+extern const command_entry info_picture_command;
 extern const command_entry prg_command;
 extern const command_entry convert_command;
 extern const command_entry player_command;

@@ -7,6 +7,7 @@
 // in the way.
 #include "cli/cli_files.h"
 #include "cli/commands.h"
+#include "cli/palette_option.h"
 #include "c64/c64_formats.h"
 #include "c64/c64_image.h"
 
@@ -16,7 +17,7 @@
 namespace {
 
 constexpr option_entry output_option{"-o", true};
-constexpr std::array<option_entry, 1> options{output_option};
+constexpr std::array<option_entry, 2> options{output_option, palette_option};
 
 // The picture in the other mode, the same colour numbers in every pixel; false with the reason
 // when that mode cannot hold them.
@@ -55,7 +56,10 @@ int run(const command_entry& entry, const parsed_command& command)
     const std::string& input_path = command.positional[0];
     c64_picture_file picture;
     std::string error;
-    if (!load_c64_picture_file(input_path, picture, "convert needs", error))
+    std::optional<given_palette> palette;
+    if (!load_palette_option(command, palette, error))
+        return failure(error);
+    if (!load_c64_picture_file(input_path, picture, "convert needs", error, palette_of(palette)))
         return failure(error);
     if (picture.kind != target) {
         std::string reason;
@@ -77,7 +81,7 @@ int run(const command_entry& entry, const parsed_command& command)
 
 const command_entry convert_command{
     "convert",
-    "dusklet-fade convert IN -o OUT.koa|OUT.art",
+    "dusklet-fade convert IN -o OUT.koa|OUT.art [--palette FILE]",
     "Writes the C64 picture IN as a Koala file (multicolour; 10003 bytes, load address $6000:\n"
     "bitmap, screen, colour memory, background) or an Advanced Art Studio file (hires; 9009\n"
     "bytes, load address $2000: bitmap, screen, border colour, six zero bytes), by the name of\n"
@@ -87,15 +91,18 @@ const command_entry convert_command{
     "obeys the C64's rules:\n"
     "  - 320x200 pixels, or an emulator screenshot of 384x272 with the standard PAL borders\n"
     "    (the picture at x = 32, y = 35), or either at exactly twice that size in 2x2 blocks;\n"
-    "  - every colour within 12 (the distance in RGB) of a colour of one of the published C64\n"
-    "    palettes: Pepto, Colodore, VICE (6569R5), VICE 2 / Pixcen, Colodore (VICE), C64 Wiki,\n"
-    "    CCS64, Frodo; the palette with the least summed distance over the picture is taken;\n"
+    "  - every colour within 11 (the distance in RGB) of a colour of the palette the picture\n"
+    "    was drawn in: the one --palette gives, or else the one of the published C64 palettes\n"
+    "    with the least summed distance over the picture (the 34 palettes of VICE's .vpl files\n"
+    "    and png2prg's list, among them Pepto, Colodore, VICE's default, Pixcen, CCS64, Frodo,\n"
+    "    Community Colors, Pantaloon, Perplex, Electric, STE, Le Funge and Lenyn; info-picture\n"
+    "    says which one a picture was found in);\n"
     "  - multicolour when every pixel equals its right neighbour in pairs and every cell has at\n"
     "    most 4 colours, one of them the background shared by every cell of 4; hires when every\n"
     "    cell has at most 2 colours.\n"
     "A picture that breaks them gets an error naming its colour farthest from the palette and a\n"
-    "pixel where it is, or the cells that break the rules (column,row: colours; the first ten\n"
-    "and how many there are).\n"
+    "pixel where it is (and the palettes that came closest), or the cells that break the rules\n"
+    "(column,row: colours; the first ten and how many there are).\n"
     "\n"
     "A cell's colours go into its own screen byte and colour memory wherever they fit, so that\n"
     "they fade with the cell; only a cell of 4 colours shows the shared background, which stays\n"
@@ -105,7 +112,8 @@ const command_entry convert_command{
     "same. A screenshot's border colour goes into the Art Studio border byte.\n"
     "\n"
     "  -o OUT        the Koala or Art Studio file to write; required\n"
-    "\n"
+    "  --palette FILE  the palette IN was drawn in (see below)\n"
+    "\n" DUSKLET_PALETTE_HELP "\n"
     "Example: dusklet-fade convert drawing.png -o drawing.koa\n",
     options,
     run};

@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 #include "cli/fade_table_option.h"
 #include "cli/frame_source.h"
+#include "cli/palette_option.h"
 #include "cli/png_file.h"
 #include "c64/fade_frame.h"
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr std::array<option_entry, 6> options{fade_out_option, scale_option, output_option,
+constexpr std::array<option_entry, 7> options{palette_option, fade_out_option, scale_option, output_option,
                                              c64_option,      ladder_option, fade_table_option};
 
 // Every pixel of the 320x200 frame as a scale x scale block.
@@ -40,6 +41,10 @@ int run(const command_entry& entry, const parsed_command& command)
 
     frame_source source;
     std::string error;
+    std::optional<given_palette> palette;
+    if (!load_palette_option(command, palette, error))
+        return failure(error);
+    settings.palette = palette_of(palette);
     if (!load_frame_source(settings, source, error))
         return failure(error);
     std::vector<std::uint32_t> frame(c64_pixel_count);
@@ -57,7 +62,7 @@ int run(const command_entry& entry, const parsed_command& command)
 
 const command_entry frame_command{
     "frame",
-    "dusklet-fade frame PICTURE FADE N -o OUT.png [--fade-out] [--scale 1|2] [--c64 [--fade-table ladder|smooth|FILE | --ladder FILE]]",
+    "dusklet-fade frame PICTURE FADE N -o OUT.png [--fade-out] [--scale 1|2] [--c64 [--fade-table ladder|smooth|FILE | --ladder FILE] [--palette FILE]]",
     "Writes one frame of the fade as a PNG of the picture area, exactly as the editor's\n"
     "preview shows it after that frame.\n"
     "\n"
@@ -83,6 +88,7 @@ const command_entry frame_command{
     "  --ladder FILE with --c64: 16 bytes, the colours 0..15 from black to white with 0 first\n"
     "                (default: 0 6 9 11 2 4 8 12 14 10 5 15 3 7 13 1); the fade table of\n"
     "                that ladder\n"
-    "\n" DUSKLET_FADE_TABLE_HELP,
+    "  --palette FILE  with --c64: the palette an image PICTURE was drawn in (see below)\n"
+    "\n" DUSKLET_FADE_TABLE_HELP "\n" DUSKLET_PALETTE_HELP,
     options,
     run};

@@ -30,6 +30,10 @@ bool read_frame_options(const parsed_command& command, frame_options& options, s
     options.model = command.flags.contains(c64_option.name) ? frame_model::c64 : frame_model::preview;
     if (!read_fade_table_choice(command, options.fade_table, reason))
         return false;
+    if (command.values.contains(palette_option_name) && options.model != frame_model::c64) {
+        reason = "--palette is for the C64 colours of --c64";
+        return false;
+    }
     if (options.fade_table.given() && options.model != frame_model::c64) {
         reason = std::string(options.fade_table.table ? "--fade-table" : "--ladder") +
                  " is for the C64 colours of --c64";
@@ -47,7 +51,8 @@ bool load_frame_source(const frame_options& options, frame_source& source, std::
         if (!load_fade_table_choice(options.fade_table, source.c64_settings, error))
             return false;
         c64_picture_file c64;
-        if (!load_c64_picture_file(options.picture_path, c64, "C64 colours need a C64 picture,", error))
+        if (!load_c64_picture_file(options.picture_path, c64, "C64 colours need a C64 picture,", error,
+                                   options.palette))
             return false;
         source.picture.kind = c64.kind;
         source.picture.c64 = c64.picture;

@@ -40,6 +40,7 @@ struct frame_options {
     int scale = 1;
     frame_model model = frame_model::preview;
     fade_table_choice fade_table;  // --fade-table or --ladder, with --c64 only
+    const published_palette* palette = nullptr;  // --palette, as the command read it
 };
 
 // The options render and frame both take: --fade-out, --scale, -o, --c64, and --fade-table
@@ -48,6 +49,7 @@ inline constexpr option_entry fade_out_option{"--fade-out", false};
 inline constexpr option_entry scale_option{"--scale", true};
 inline constexpr option_entry output_option{"-o", true};
 inline constexpr option_entry c64_option{"--c64", false};
+inline constexpr std::string_view palette_option_name = "--palette";  // cli/palette_option.h
 
 // Reads the first two positional arguments, --fade-out, --scale, -o, --c64, --fade-table and
 // --ladder. On a

@@ -3,6 +3,7 @@
 // silently ignored, so that a typo in a build script shows at once.
 #include "cli/cli_files.h"
 #include "cli/commands.h"
+#include "cli/palette_option.h"
 #include "core/generators.h"
 
 #include <array>
@@ -16,7 +17,7 @@ constexpr option_entry seed_option{"--seed", true};
 constexpr option_entry picture_option{"--picture", true};
 constexpr option_entry reverse_option{"--reverse", false};
 constexpr option_entry output_option{"-o", true};
-constexpr std::array<option_entry, 6> options{to_option, at_option, seed_option, picture_option, reverse_option,
+constexpr std::array<option_entry, 7> options{palette_option, to_option, at_option, seed_option, picture_option, reverse_option,
                                              output_option};
 
 // A whole decimal number 0..4294967295.
@@ -92,8 +93,13 @@ int run(const command_entry& entry, const parsed_command& command)
 
     std::vector<std::uint32_t> pixels;
     std::string error;
+    if (option_value(command, palette_option.name) && !picture_path)
+        return usage_error(entry, "--palette is for the image of --picture");
     if (picture_path) {
-        if (!load_cell_pixels(std::string(*picture_path), pixels, error))
+        std::optional<given_palette> palette;
+        if (!load_palette_option(command, palette, error))
+            return failure(error);
+        if (!load_cell_pixels(std::string(*picture_path), pixels, error, palette_of(palette)))
             return failure(error);
         settings.picture_pixels = pixels;
     }
@@ -107,7 +113,7 @@ int run(const command_entry& entry, const parsed_command& command)
 
 const command_entry generate_command{
     "generate",
-    "dusklet-fade generate SHAPE [--to N] [--at COL,ROW] [--seed S] [--picture FILE] [--reverse] -o OUT",
+    "dusklet-fade generate SHAPE [--to N] [--at COL,ROW] [--seed S] [--picture FILE [--palette FILE]] [--reverse] -o OUT",
     "Writes a fadedata file (1000 bytes) that fades the cells in the order of a shape. The shape\n"
     "gives each cell a position t from 0 (first) to 1 (last); the cell starts at frame round(t * N).\n"
     "\n"
@@ -132,8 +138,9 @@ const command_entry generate_command{
     "                  .aas, .hpi), an image that obeys the C64's rules (its 1000 cells, as\n"
     "                  convert reads it) or any other picture SDL2_image reads (stretched to\n"
     "                  320x200)\n"
+    "  --palette FILE  the palette an image of --picture was drawn in (see below)\n"
     "  --reverse       the shape backwards: t becomes 1 - t\n"
-    "\n"
+    "\n" DUSKLET_PALETTE_HELP "\n"
     "Example: dusklet-fade generate circle --at 0,0 --to 128 -o corner.fade\n",
     options,
     run};

@@ -3,6 +3,7 @@
 // source for an assembler or as a .prg file placed at the chosen origin.
 #include "cli/cli_files.h"
 #include "cli/commands.h"
+#include "cli/palette_option.h"
 #include "cli/fade_table_option.h"
 #include "c64/c64_fade_player.h"
 
@@ -18,7 +19,7 @@ constexpr option_entry output_option{"-o", true};
 constexpr option_entry fade_out_option{"--fade-out", false};
 constexpr option_entry no_background_option{"--no-background", false};
 constexpr option_entry label_option{"--label", true};
-constexpr std::array<option_entry, 10> options{format_option,        org_option,   zp_option,     screen_option,
+constexpr std::array<option_entry, 11> options{palette_option, format_option,        org_option,   zp_option,     screen_option,
                                                output_option,        fade_out_option, no_background_option,
                                                label_option,         ladder_option, fade_table_option};
 
@@ -92,8 +93,11 @@ int run(const command_entry& entry, const parsed_command& command)
     const std::string& fade_path = command.positional[1];
     if (!load_fade_table_choice(table, fade, error))
         return failure(error);
+    std::optional<given_palette> palette;
+    if (!load_palette_option(command, palette, error))
+        return failure(error);
     c64_picture_file picture;
-    if (!load_c64_picture_file(picture_path, picture, "The fade player needs", error))
+    if (!load_c64_picture_file(picture_path, picture, "The fade player needs", error, palette_of(palette)))
         return failure(error);
     fade_grid grid{};
     if (!load_grid_file(fade_path, grid, error))
@@ -116,7 +120,7 @@ const command_entry player_command{
     "player",
     "dusklet-fade player PICTURE FADE --format 64tass|acme|kickass|ca65|bin --org ADDR [--zp ADDR] "
     "[--screen ADDR] [--fade-out] [--no-background] [--label NAME] [--fade-table ladder|smooth|FILE | --ladder FILE] "
-    "-o OUT",
+    "[--palette FILE] -o OUT",
     "Writes the fade of the fadedata file FADE over PICTURE, a C64 picture (a Koala or Advanced\n"
     "Art Studio file, or an image that obeys the C64's rules; see convert), as a routine for\n"
     "your own C64 program: the same fade step as the program of `prg`, with its tables, as\n"
@@ -156,8 +160,9 @@ const command_entry player_command{
     "                   the colour paths of the fade (see below; default: ladder)\n"
     "  --ladder FILE    16 bytes, the colours 0..15 from black to white with 0 first: the\n"
     "                   table of that ladder\n"
+    "  --palette FILE   the palette an image PICTURE was drawn in (see below)\n"
     "  -o OUT           the file to write (-: standard output); required\n"
-    "\n" DUSKLET_FADE_TABLE_HELP
+    "\n" DUSKLET_FADE_TABLE_HELP "\n" DUSKLET_PALETTE_HELP
     "\n"
     "Example: dusklet-fade player intro.koa intro.fade --format acme --org $4000 -o player.asm\n",
     options,

@@ -4,6 +4,7 @@
 // core describes it.
 #include "cli/cli_files.h"
 #include "cli/commands.h"
+#include "cli/palette_option.h"
 #include "cli/fade_table_option.h"
 #include "base/file_io.h"
 #include "c64/c64_fade_program.h"
@@ -23,7 +24,7 @@ constexpr option_entry hold_option{"--hold", true};
 constexpr option_entry out_fade_option{"--out-fade", true};
 constexpr option_entry map_option{"--map", false};
 constexpr option_entry symbols_option{"--symbols", true};
-constexpr std::array<option_entry, 11> options{output_option, fade_out_option, delay_option,  ladder_option,
+constexpr std::array<option_entry, 12> options{palette_option, output_option, fade_out_option, delay_option,  ladder_option,
                                               fade_table_option, sid_option,    song_option,   hold_option,
                                               out_fade_option,   map_option,    symbols_option};
 
@@ -113,8 +114,11 @@ int run(const command_entry& entry, const parsed_command& command)
     if (const int status = use_fade_table_option(entry, command, settings); status != exit_success)
         return status;
     std::string error;
+    std::optional<given_palette> palette;
+    if (!load_palette_option(command, palette, error))
+        return failure(error);
     c64_picture_file picture;
-    if (!load_c64_picture_file(command.positional[0], picture, "The C64 program needs", error))
+    if (!load_c64_picture_file(command.positional[0], picture, "The C64 program needs", error, palette_of(palette)))
         return failure(error);
     fade_grid grid{};
     if (!load_grid_file(command.positional[1], grid, error))
@@ -179,7 +183,7 @@ int run(const command_entry& entry, const parsed_command& command)
 const command_entry prg_command{
     "prg",
     "dusklet-fade prg PICTURE FADE -o OUT.prg [--fade-out] [--delay MS] [--fade-table ladder|smooth|FILE | --ladder FILE]\n"
-    "       [--sid TUNE.sid [--song N]] [--out-fade same|FADE2 [--hold key|SECONDS]] [--map] [--symbols FILE]",
+    "       [--palette FILE] [--sid TUNE.sid [--song N]] [--out-fade same|FADE2 [--hold key|SECONDS]] [--map] [--symbols FILE]",
     "Writes a C64 program that shows PICTURE and plays the fade of the fadedata file FADE in\n"
     "C64 colours: each cell steps through darker colours of its fade table instead of blending\n"
     "with black. PICTURE is a Koala (.koa, .kla) or Advanced Art Studio (.art, .aas, .hpi) file,\n"
@@ -201,6 +205,7 @@ const command_entry prg_command{
     "                 the colours each colour steps through (see below; default: ladder)\n"
     "  --ladder FILE  16 bytes, the colours 0..15 from black to white with 0 first (default:\n"
     "                 0 6 9 11 2 4 8 12 14 10 5 15 3 7 13 1); the fade table of that ladder\n"
+    "  --palette FILE the palette an image PICTURE was drawn in (see below)\n"
     "  --sid TUNE.sid a PSID tune (header versions 1 to 4) to play while the picture shows,\n"
     "                 fades and waits, once per video frame from a raster interrupt\n"
     "  --song N       the song to play, counted from 1 (default: the tune's start song)\n"
@@ -220,6 +225,6 @@ const command_entry prg_command{
     "their bytes in the zero page at $f0-$f4. Refused: RSID tunes, tunes timed by a CIA timer,\n"
     "a play address of 0, tunes below $0400 or over $d000-$dfff, over the program at $0801 or\n"
     "the interrupt vectors at $fffa-$ffff.\n"
-    "\n" DUSKLET_FADE_TABLE_HELP,
+    "\n" DUSKLET_FADE_TABLE_HELP "\n" DUSKLET_PALETTE_HELP,
     options,
     run};

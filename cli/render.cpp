@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "cli/fade_table_option.h"
 #include "cli/frame_source.h"
+#include "cli/palette_option.h"
 #include "c64/fade_frame.h"
 #include "export/gif_writer.h"
 
@@ -12,7 +13,7 @@
 namespace {
 
 constexpr option_entry delay_option{"--delay", true};
-constexpr std::array<option_entry, 7> options{fade_out_option, scale_option, delay_option,
+constexpr std::array<option_entry, 8> options{palette_option, fade_out_option, scale_option, delay_option,
                                              output_option,   c64_option,   ladder_option,
                                              fade_table_option};
 
@@ -30,6 +31,10 @@ int run(const command_entry& entry, const parsed_command& command)
 
     frame_source source;
     std::string error;
+    std::optional<given_palette> palette;
+    if (!load_palette_option(command, palette, error))
+        return failure(error);
+    settings.palette = palette_of(palette);
     if (!load_frame_source(settings, source, error))
         return failure(error);
     gif_animation animation;
@@ -51,7 +56,7 @@ int run(const command_entry& entry, const parsed_command& command)
 
 const command_entry render_command{
     "render",
-    "dusklet-fade render PICTURE FADE -o OUT.gif [--fade-out] [--scale 1|2] [--delay MS] [--c64 [--fade-table ladder|smooth|FILE | --ladder FILE]]",
+    "dusklet-fade render PICTURE FADE -o OUT.gif [--fade-out] [--scale 1|2] [--delay MS] [--c64 [--fade-table ladder|smooth|FILE | --ladder FILE] [--palette FILE]]",
     "Writes the fade as an animated GIF of the picture area, frame by frame as the editor's\n"
     "preview plays it: frames 1 to 272 of the fade-in (or of the fade-out), looping forever.\n"
     "\n"
@@ -78,11 +83,12 @@ const command_entry render_command{
     "  --ladder FILE with --c64: 16 bytes, the colours 0..15 from black to white with 0 first\n"
     "                (default: 0 6 9 11 2 4 8 12 14 10 5 15 3 7 13 1); the fade table of\n"
     "                that ladder\n"
+    "  --palette FILE  with --c64: the palette an image PICTURE was drawn in (see below)\n"
     "\n"
     "A frame that changes nothing lengthens the frame before it, and each frame stores only\n"
     "what it changes. Koala and Art Studio pictures keep their exact colours (with --c64 only\n"
     "the 16 of the C64); another picture whose fade shows more than 255 colours is reduced to\n"
     "255 by median cut, without dithering.\n"
-    "\n" DUSKLET_FADE_TABLE_HELP,
+    "\n" DUSKLET_FADE_TABLE_HELP "\n" DUSKLET_PALETTE_HELP,
     options,
     run};

@@ -27,12 +27,22 @@ bool has_picture_name(std::string_view file_name)
            std::end(picture_extensions);
 }
 
+bool has_palette_name(std::string_view file_name)
+{
+    std::string extension(picture_extension(file_name));
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".vpl" || extension == ".gpl";
+}
+
 dropped_use dropped_use_for(std::string_view file_name, const dropped_file_facts& facts)
 {
     if (!facts.regular_file)
         return dropped_use::none;
     if (has_picture_name(file_name))
         return dropped_use::picture;
+    if (has_palette_name(file_name))
+        return dropped_use::palette;
     if (facts.fade_table_text)
         return dropped_use::fade_table;
     if (facts.size == static_cast<std::uintmax_t>(fade_cell_count))
@@ -50,6 +60,8 @@ drop_choice choose_dropped(std::span<const dropped_use> uses)
             choice.grid = i;
         if (uses[i] == dropped_use::fade_table && !choice.fade_table)
             choice.fade_table = i;
+        if (uses[i] == dropped_use::palette && !choice.palette)
+            choice.palette = i;
     }
     return choice;
 }

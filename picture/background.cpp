@@ -63,7 +63,8 @@ c64_background_record c64_record_of_image(SDL_Surface* surface)
                                                                  static_cast<std::ptrdiff_t>(y) * argb->pitch);
         std::copy(row, row + argb->w, pixels.begin() + static_cast<std::ptrdiff_t>(y) * argb->w);
     }
-    if (image_to_c64({argb->w, argb->h, pixels}, converted, record.reason)) {
+    const published_palette given{image_palette.file_name, image_palette.colours};
+    if (image_to_c64({argb->w, argb->h, pixels}, converted, record.reason, image_palette.given ? &given : nullptr)) {
         record.kind = converted.kind;
         record.picture = converted.picture;
     }

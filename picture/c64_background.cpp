@@ -4,6 +4,7 @@
 #include "base/editor_state.h"
 
 c64_background_record c64_background;
+image_palette_choice image_palette;
 
 void set_c64_background(const c64_background_record& record)
 {

@@ -7,6 +7,7 @@
 // colours need a C64 picture.
 #pragma once
 
+#include "c64/c64_palettes.h"
 #include "c64/c64_picture.h"
 #include "core/picture_name.h"
 
@@ -19,6 +20,16 @@ struct c64_background_record {
 };
 
 extern c64_background_record c64_background;
+
+// The palette images are read in as C64 pictures once the user has given one (a dropped
+// palette file); until then, the published palette that fits each image best.
+struct image_palette_choice {
+    bool given = false;
+    std::string file_name;
+    std::array<c64_colour, 16> colours{};
+};
+
+extern image_palette_choice image_palette;
 
 // Makes record the current background's; for a picture that is not a C64 one, also turns the
 // C64 colour preview off (with a console line when it was on).

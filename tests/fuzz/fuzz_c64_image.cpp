@@ -1,8 +1,16 @@
-// An image in memory in: the C64 picture it holds, every pixel of it within the tolerance of
-// its colour in the palette found, or a reason. The first byte chooses the image: bits 0-1
-// its form, bit 2 whether the other bytes are raw pixels (four bytes each) or C64 colour
-// numbers (low nibble, in the palette of bits 3-5) moved a little off their colour by the
-// high nibble, bit 6 a size of no form. The other bytes repeat over the whole image.
+// The rules of a C64-rule image on a few cells at a time: a small image in
+// memory in (cells_image_to_c64), the C64 picture it holds, every pixel of it
+// within the tolerance of its colour in the palette used, or a reason.  A
+// whole image's steps are the same for each cell, so a few cells find what a
+// whole picture would, at a thousandth of the cost (fuzz_c64_image_whole runs
+// whole images).
+//
+// The first byte chooses: bits 0-1 the columns - 1 (1..4 cells), bit 2 the
+// rows - 1 (1..2), bit 3 whether the other bytes are raw pixels (three bytes
+// each, opaque unless bit 4) or colour numbers (low nibble) in a palette moved
+// off their colour by the high nibble, bits 5-7 that palette: every fifth of the
+// published ones, or (7) a palette given, made of the next 48 bytes.  The other
+// bytes repeat over the image.
 #include "tests/fuzz/fuzz_input.h"
 
 #include "c64/c64_image.h"
@@ -11,58 +19,58 @@
 
 namespace {
 
-// The image's pixels, in a buffer kept from input to input.
-FUZZ_NO_COVERAGE const std::vector<std::uint32_t>& image_pixels(std::span<const std::uint8_t> bytes, int width,
-                                                                int height, bool raw, const published_palette& palette)
+FUZZ_NO_COVERAGE std::uint32_t argb_of(const c64_colour& c, int off)
 {
-    static std::vector<std::uint32_t> pixels;
-    pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xFF000000u);
-    if (bytes.empty())
-        return pixels;
-    std::size_t at = 0;
-    for (std::uint32_t& pixel : pixels) {
-        if (raw) {
-            std::uint32_t value = 0;
-            for (int i = 0; i < 4; ++i, at = (at + 1) % bytes.size())
-                value = value << 8 | bytes[at];
-            pixel = value;
-        } else {
-            const std::uint8_t byte = bytes[at];
-            at = (at + 1) % bytes.size();
-            const c64_colour c = palette.colours[byte & 15];
-            const auto off = [&](int channel) { return static_cast<std::uint32_t>(std::min(255, channel + (byte >> 4))); };
-            pixel = 0xFF000000u | off(c.red) << 16 | off(c.green) << 8 | off(c.blue);
-        }
-    }
-    return pixels;
+    const auto channel = [&](int value) { return static_cast<std::uint32_t>(std::min(255, value + off)); };
+    return 0xFF000000u | channel(c.red) << 16 | channel(c.green) << 8 | channel(c.blue);
 }
 
-// Every pixel of the picture area took the nearest colour of the palette found, within the
-// tolerance, and a multicolour picture's pixels come in pairs.
-FUZZ_NO_COVERAGE void check_conversion(const std::vector<std::uint32_t>& pixels, const image_form& form,
-                                       const image_conversion& converted)
+// Every pixel took a colour of the palette within the tolerance, and a multicolour picture's
+// pixels come in pairs.
+FUZZ_NO_COVERAGE void check_conversion(const std::vector<std::uint32_t>& pixels, int columns, int rows,
+                                       const published_palette& palette, const image_conversion& converted)
 {
-    std::vector<std::uint8_t> numbers(c64_pixel_count);
-    decode_colour_numbers(converted.picture, converted.kind == picture_kind::koala,
-                          std::span<std::uint8_t, c64_pixel_count>(numbers.data(), c64_pixel_count));
-    const published_palette& palette = published_palettes[converted.palette];
+    // The colour number of a pixel as the C64 shows it: in multicolour the bit pair picks the
+    // background (00), the screen byte's high (01) or low (10) nibble or the colour memory
+    // (11); in hires a set bit the high nibble, a clear one the low. Only the cells read are
+    // decoded: decoding the whole picture would cost more than the conversion.
+    const c64_picture& picture = converted.picture;
+    const bool multicolour = converted.kind == picture_kind::koala;
+    const auto number_at = [&](int x, int y) {
+        const std::size_t cell = static_cast<std::size_t>(y / 8 * 40 + x / 8);
+        const std::uint8_t byte = picture.bitmap[8 * cell + static_cast<std::size_t>(y % 8)];
+        if (!multicolour)
+            return static_cast<std::uint8_t>(byte >> (7 - x % 8) & 1 ? picture.screen[cell] >> 4 : picture.screen[cell] & 15);
+        switch (byte >> (6 - x % 8 / 2 * 2) & 3) {
+        case 0: return static_cast<std::uint8_t>(picture.background & 15);
+        case 1: return static_cast<std::uint8_t>(picture.screen[cell] >> 4);
+        case 2: return static_cast<std::uint8_t>(picture.screen[cell] & 15);
+        default: return static_cast<std::uint8_t>(picture.colram[cell] & 15);
+        }
+    };
     const int limit = static_cast<int>(colour_tolerance * colour_tolerance);
-    for (int y = 0; y < c64_height * form.scale; ++y)
-        for (int x = 0; x < c64_width * form.scale; ++x) {
-            const std::uint32_t pixel =
-                pixels[static_cast<std::size_t>((form.top + y) * form.width + form.left + x)];
+    int largest = 0;
+    for (int y = 0; y < 8 * rows; ++y)
+        for (int x = 0; x < 8 * columns; ++x) {
+            const std::uint32_t pixel = pixels[static_cast<std::size_t>(y * 8 * columns + x)];
             const int alpha = static_cast<int>(pixel >> 24);
             const auto channel = [&](int shift) { return (static_cast<int>(pixel >> shift & 0xFF) * alpha + 127) / 255; };
-            const std::uint8_t number = numbers[static_cast<std::size_t>(y / form.scale * c64_width + x / form.scale)];
+            const std::uint8_t number = number_at(x, y);
             const c64_colour c = palette.colours[number];
             const int red = channel(16) - c.red;
             const int green = channel(8) - c.green;
             const int blue = channel(0) - c.blue;
-            fuzz_require(red * red + green * green + blue * blue <= limit);
+            const int squared = red * red + green * green + blue * blue;
+            fuzz_require(squared <= limit);
+            largest = std::max(largest, squared);
+            if (multicolour && x % 2 == 1)
+                fuzz_require(number == number_at(x - 1, y));
         }
-    if (converted.kind == picture_kind::koala)
-        for (std::size_t i = 0; i < numbers.size(); i += 2)
-            fuzz_require(numbers[i] == numbers[i + 1]);
+    // The largest distance it reports is that of the colours the pixels took.
+    const double reported = converted.largest_distance * converted.largest_distance;
+    fuzz_require(reported > largest - 1e-6 && reported < largest + 1e-6);
+    fuzz_require(converted.background_cells >= 0 && converted.background_cells <= columns * rows);
+    fuzz_require(converted.kind == picture_kind::koala || converted.background_cells == 0);
 }
 
 }  // namespace
@@ -72,21 +80,51 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     const std::uint8_t choice = data[0];
-    const std::span<const std::uint8_t> rest(data + 1, size - 1);
-    image_form form = image_forms[choice & 3];
-    if (choice & 0x40) {
-        form.width = rest.size() > 0 ? rest[0] : 1;
-        form.height = rest.size() > 1 ? rest[1] : 1;
+    std::span<const std::uint8_t> rest(data + 1, size - 1);
+    const int columns = (choice & 3) + 1;
+    const int rows = (choice >> 2 & 1) + 1;
+    const bool raw = choice & 8;
+    const int palette_choice = choice >> 5;
+    published_palette given{"given", {}};
+    if (palette_choice == 7) {
+        if (rest.size() < 48)
+            return 0;
+        for (std::size_t n = 0; n < 16; ++n)
+            given.colours[n] = {rest[3 * n], rest[3 * n + 1], rest[3 * n + 2]};
+        rest = rest.subspan(48);
     }
-    const published_palette& palette = published_palettes[(choice >> 3 & 7) % published_palettes.size()];
-    const std::vector<std::uint32_t>& pixels = image_pixels(rest, form.width, form.height, choice & 4, palette);
+    const published_palette& palette =
+        palette_choice == 7 ? given : published_palettes[static_cast<std::size_t>(palette_choice) * 5];
+
+    static std::vector<std::uint32_t> pixels;
+    pixels.assign(static_cast<std::size_t>(64 * columns * rows), 0xFF000000u);
+    if (!rest.empty()) {
+        std::size_t at = 0;
+        const auto next = [&] {
+            const std::uint8_t byte = rest[at];
+            at = (at + 1) % rest.size();
+            return byte;
+        };
+        for (std::uint32_t& pixel : pixels) {
+            if (raw) {
+                const std::uint32_t red = next(), green = next(), blue = next();
+                const std::uint32_t alpha = choice & 16 ? next() : 0xFF;
+                pixel = alpha << 24 | red << 16 | green << 8 | blue;
+            } else {
+                const std::uint8_t byte = next();
+                pixel = argb_of(palette.colours[byte & 15], byte >> 4);
+            }
+        }
+    }
     image_conversion converted;
     std::string reason;
-    if (image_to_c64({form.width, form.height, pixels}, converted, reason)) {
-        fuzz_require(reason.empty() && !(choice & 0x40));
-        check_conversion(pixels, form, converted);
+    image_fault fault = image_fault::none;
+    const published_palette* chosen = palette_choice == 7 ? &given : nullptr;
+    if (cells_image_to_c64({8 * columns, 8 * rows, pixels}, columns, rows, converted, reason, chosen, &fault)) {
+        fuzz_require(reason.empty() && fault == image_fault::none);
+        check_conversion(pixels, columns, rows, chosen ? given : published_palettes[converted.palette], converted);
     } else {
-        fuzz_require(!reason.empty());
+        fuzz_require(!reason.empty() && (fault == image_fault::colour || fault == image_fault::rules));
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "tests/support/c64_files.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 
 std::vector<std::uint8_t> art_studio_file_bytes(const c64_picture& picture, std::uint16_t load_address)
@@ -81,6 +82,32 @@ std::vector<std::uint32_t> draw_rule_image(const std::vector<std::uint8_t>& colo
             pixels[static_cast<std::size_t>((form.top + y) * form.width + form.left + x)] =
                 argb(colours[static_cast<std::size_t>(y / form.scale * 320 + x / form.scale)]);
     return pixels;
+}
+
+std::string vpl_text(const published_palette& palette)
+{
+    std::string text = "#\n# VICE Palette file\n#\n# Syntax:\n# Red Green Blue Dither\n#\n\n";
+    for (std::size_t n = 0; n < 16; ++n) {
+        char line[64];
+        const c64_colour c = palette.colours[n];
+        std::snprintf(line, sizeof line, "# Colour %zu\n%02X %02X %02X 4\n\n", n, c.red, c.green, c.blue);
+        text += line;
+    }
+    return text;
+}
+
+std::string gpl_text(const published_palette& palette)
+{
+    std::string text = "GIMP Palette\nName: ";
+    text.append(palette.name);
+    text += "\nColumns: 8\n#\n";
+    for (std::size_t n = 0; n < 16; ++n) {
+        char line[64];
+        const c64_colour c = palette.colours[n];
+        std::snprintf(line, sizeof line, "%3d %3d %3d\tColour %zu\n", c.red, c.green, c.blue, n);
+        text += line;
+    }
+    return text;
 }
 
 std::vector<std::uint8_t> psid_file_bytes(const test_psid& tune)

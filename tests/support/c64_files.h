@@ -29,6 +29,22 @@ std::vector<std::uint8_t> random_rule_colours(unsigned variant, bool multicolour
 std::vector<std::uint32_t> draw_rule_image(const std::vector<std::uint8_t>& colours, const published_palette& palette,
                                            const image_form& form, int border);
 
+// A palette that is none of the published ones: every published palette lies more than the
+// tolerance from some of its colours. Colour n is (17 n, 17 (7 n mod 16), 17 (11 n mod 16)).
+inline constexpr published_palette unpublished_palette = [] {
+    published_palette palette{"unpublished", {}};
+    for (int n = 0; n < 16; ++n)
+        palette.colours[static_cast<std::size_t>(n)] = {static_cast<std::uint8_t>(17 * n),
+                                                        static_cast<std::uint8_t>(17 * (7 * n % 16)),
+                                                        static_cast<std::uint8_t>(17 * (11 * n % 16))};
+    return palette;
+}();
+
+// The palette as the text of a VICE .vpl file (with comments and the dither column) and of a
+// GIMP .gpl file (with a name line and colour names).
+std::string vpl_text(const published_palette& palette);
+std::string gpl_text(const published_palette& palette);
+
 // The fields of a PSID file for tests; data_offset 0 means the one the version defines, and a
 // load field of 0 puts load in front of the data, as most tunes have it.
 struct test_psid {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -151,7 +152,10 @@ TEST(c64_image, a_colour_within_the_tolerance_takes_the_nearest_and_one_beyond_i
     EXPECT_NE(reason.find("its colour #0F0F0F at pixel (100, 100) lies 26.0 from the nearest C64 colour, 0 (#000000)"),
               std::string::npos)
         << reason;
-    EXPECT_NE(reason.find("(Colodore); at most 12.0 is allowed"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("(Colodore); at most 11.0 is allowed; the palettes that came closest, by their largest "
+                          "distance: Colodore 26.0, "),
+              std::string::npos)
+        << reason;
 }
 
 TEST(c64_image, rule_breaks_list_the_first_ten_cells_and_the_count)
@@ -251,4 +255,102 @@ TEST(c64_image, multicolour_goes_to_hires_and_back_only_where_exact)
     EXPECT_NE(reason.find("differs from its right neighbour, and a multicolour pixel is two pixels wide"),
               std::string::npos)
         << reason;
+}
+
+TEST(c64_image, a_picture_in_a_palette_of_its_own_is_read_when_the_palette_is_given)
+{
+    const std::vector<std::uint8_t> colours = random_rule_colours(41, true);
+    const std::vector<std::uint32_t> own = draw_rule_image(colours, unpublished_palette, plain, 0);
+    image_conversion converted;
+    std::string reason;
+    image_fault fault = image_fault::none;
+    EXPECT_FALSE(image_to_c64(view_of(own, plain), converted, reason, nullptr, &fault));
+    EXPECT_EQ(fault, image_fault::colour);
+    EXPECT_NE(reason.find("of the palette that fits the picture best ("), std::string::npos) << reason;
+    EXPECT_NE(reason.find("; the palettes that came closest, by their largest distance: "), std::string::npos)
+        << reason;
+
+    ASSERT_TRUE(image_to_c64(view_of(own, plain), converted, reason, &unpublished_palette, &fault)) << reason;
+    EXPECT_EQ(fault, image_fault::none);
+    EXPECT_EQ(converted.palette_name, "unpublished");
+    EXPECT_EQ(converted.largest_distance, 0.0);
+    EXPECT_TRUE(decoded_numbers(converted) == colours);
+
+    // A given palette is the only one tried: a picture in Pepto is refused in it.
+    const std::vector<std::uint32_t> pepto = draw_rule_image(colours, published_palettes[0], plain, 0);
+    EXPECT_FALSE(image_to_c64(view_of(pepto, plain), converted, reason, &unpublished_palette, &fault));
+    EXPECT_EQ(fault, image_fault::colour);
+    EXPECT_NE(reason.find("of the palette given (unpublished); at most 11.0 is allowed"), std::string::npos)
+        << reason;
+    EXPECT_EQ(reason.find("came closest"), std::string::npos) << reason;
+}
+
+TEST(c64_image, the_conversion_tells_its_palette_largest_distance_and_background_cells)
+{
+    for (const bool multicolour : {true, false}) {
+        const std::vector<std::uint8_t> colours = random_rule_colours(multicolour ? 42 : 43, multicolour);
+        std::vector<std::uint32_t> pixels = draw_rule_image(colours, published_palettes[5], screenshot, 2);
+        std::uint32_t& moved = pixels[static_cast<std::size_t>(40 * 384 + 40)];
+        const auto step = [&](int shift, int by) {
+            const int channel = static_cast<int>(moved >> shift & 0xFF);
+            const int to = channel >= 128 ? channel - by : channel + by;
+            moved = (moved & ~(0xFFu << shift)) | static_cast<std::uint32_t>(to) << shift;
+        };
+        step(16, 3);
+        step(8, 4);  // 5.0 from its colour
+        image_conversion converted;
+        std::string reason;
+        ASSERT_TRUE(image_to_c64(view_of(pixels, screenshot), converted, reason)) << reason;
+        EXPECT_EQ(converted.palette, 5u);
+        EXPECT_EQ(converted.palette_name, published_palettes[5].name);
+        EXPECT_DOUBLE_EQ(converted.largest_distance, 5.0);
+        int four = 0;  // cells of four colours
+        for (int cell = 0; cell < 1000; ++cell) {
+            std::uint16_t seen = 0;
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x)
+                    seen = static_cast<std::uint16_t>(seen | 1u << colours[static_cast<std::size_t>(
+                                                              (cell / 40 * 8 + y) * 320 + cell % 40 * 8 + x)]);
+            four += std::popcount(seen) == 4 ? 1 : 0;
+        }
+        EXPECT_EQ(converted.background_cells, four);
+        EXPECT_EQ(four > 0, multicolour);
+    }
+}
+
+TEST(c64_image, a_few_cells_follow_the_rules_of_the_whole_picture)
+{
+    // 3x2 cells of the top left of a random picture give those cells of the whole one.
+    for (const bool multicolour : {true, false}) {
+        const std::vector<std::uint8_t> colours = random_rule_colours(44, multicolour);
+        const std::vector<std::uint32_t> whole = draw_rule_image(colours, published_palettes[3], plain, 0);
+        std::vector<std::uint32_t> small;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 24; ++x)
+                small.push_back(whole[static_cast<std::size_t>(y * 320 + x)]);
+        image_conversion converted;
+        std::string reason;
+        ASSERT_TRUE(cells_image_to_c64({24, 16, small}, 3, 2, converted, reason)) << reason;
+        EXPECT_EQ(converted.palette_name, published_palettes[3].name);
+        const std::vector<std::uint8_t> numbers = decoded_numbers(converted);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 24; ++x)
+                ASSERT_EQ(numbers[static_cast<std::size_t>(y * 320 + x)], colours[static_cast<std::size_t>(y * 320 + x)])
+                    << x << "," << y;
+    }
+    image_conversion converted;
+    std::string reason;
+    image_fault fault = image_fault::none;
+    const std::vector<std::uint32_t> five(5 * 8 * 8, 0xFF000000u);
+    EXPECT_FALSE(cells_image_to_c64({40, 8, five}, 4, 1, converted, reason, nullptr, &fault));
+    EXPECT_EQ(fault, image_fault::size);
+    EXPECT_EQ(reason, "it is 40x8 pixels, not 4x1 cells");
+    // A fifth colour in a multicolour cell: the cell is named in its own coordinates.
+    std::vector<std::uint32_t> cells(2 * 8 * 8, argb_in(published_palettes[0], 0));
+    for (int x = 0; x < 8; ++x)
+        cells[static_cast<std::size_t>(x)] = argb_in(published_palettes[0], 1 + x / 2);
+    cells[16] = cells[17] = argb_in(published_palettes[0], 9);
+    EXPECT_FALSE(cells_image_to_c64({16, 8, cells}, 2, 1, converted, reason, nullptr, &fault));
+    EXPECT_EQ(fault, image_fault::rules);
+    EXPECT_NE(reason.find("(0,0): 0 1 2 3 4 9"), std::string::npos) << reason;
 }

@@ -44,6 +44,13 @@ TEST(drop_rules, what_a_dropped_file_is_used_as)
         // Text that is no table: the rules as for any other file.
         {"broken.table", {true, 700, false, false}, dropped_use::none},
         {"broken.table", {true, 1000, false, false}, dropped_use::grid},
+        // A palette by its name, whatever its content: its reader decides.
+        {"pepto.vpl", other_size, dropped_use::palette},
+        {"Mine.GPL", grid_sized, dropped_use::palette},
+        {"odd.vpl", table_text, dropped_use::palette},
+        {"odd.vpl", image_bytes, dropped_use::palette},
+        {"pal.vpl.png", other_size, dropped_use::picture},
+        {"palettes.gpl", folder, dropped_use::none},
     };
     for (const row& r : rows)
         EXPECT_EQ(dropped_use_for(r.name, r.facts), r.use) << r.name << " " << r.facts.size;
@@ -54,7 +61,7 @@ TEST(drop_rules, several_files_give_the_first_picture_and_the_first_grid)
     using u = dropped_use;
     struct row {
         std::vector<dropped_use> uses;
-        std::optional<std::size_t> picture, grid, fade_table = {};
+        std::optional<std::size_t> picture, grid, fade_table = {}, palette = {};
     };
     const row rows[] = {
         {{}, {}, {}},
@@ -64,11 +71,14 @@ TEST(drop_rules, several_files_give_the_first_picture_and_the_first_grid)
         {{u::grid, u::grid, u::picture}, 2, 0},
         {{u::fade_table}, {}, {}, 0},
         {{u::none, u::fade_table, u::grid, u::fade_table, u::picture}, 4, 2, 1},
+        {{u::palette, u::picture, u::palette}, 1, {}, {}, 0},
+        {{u::grid, u::none, u::palette}, {}, 0, {}, 2},
     };
     for (const row& r : rows) {
         const drop_choice choice = choose_dropped(r.uses);
         EXPECT_EQ(choice.picture, r.picture);
         EXPECT_EQ(choice.grid, r.grid);
         EXPECT_EQ(choice.fade_table, r.fade_table);
+        EXPECT_EQ(choice.palette, r.palette);
     }
 }

@@ -240,3 +240,36 @@ TEST_F(c64_preview, c_plays_an_image_that_obeys_the_c64_rules_in_c64_colours)
     EXPECT_EQ(editor_output().find("ERROR"), std::string::npos) << editor_output();
     EXPECT_TRUE(editor_running());
 }
+
+TEST_F(c64_preview, a_dropped_palette_file_reads_the_image_in_its_colours_from_then_on)
+{
+    // An image in a palette of its own is no C64 picture until its palette file is dropped;
+    // then the background is read again in it, and the C64 colours play.
+    const image_form& form = image_forms[0];
+    const std::string png = write_image_file(
+        "own.png", image_format::png, form.width, form.height,
+        draw_rule_image(random_rule_colours(32, true), unpublished_palette, form, 0));
+    const std::string text = vpl_text(unpublished_palette);
+    const std::string vpl = write_scratch_file("own.vpl", std::vector<std::uint8_t>(text.begin(), text.end()));
+    ASSERT_NO_FATAL_FAILURE(start_editor({png}));
+    press("c");
+    ASSERT_TRUE(answer_box("an error has occured", "Return")) << editor_output();
+    EXPECT_NE(editor_output().find("came closest"), std::string::npos) << editor_output();
+
+    ASSERT_EQ(drop_files(display, editor_window, {vpl}, 300, 300), "") << editor_output();
+    ASSERT_TRUE(wait_for_output("Loading palette file \"" + vpl +
+                                "\"...done. Images are read as C64 pictures in it from now on.\n"))
+        << editor_output();
+    const auto errors = [&] {
+        const std::string output = editor_output();
+        std::size_t count = 0;
+        for (std::size_t at = output.find("ERROR"); at != std::string::npos; at = output.find("ERROR", at + 1))
+            ++count;
+        return count;
+    };
+    const std::size_t errors_before = errors();
+    press("c");
+    EXPECT_TRUE(wait_for_screen(note_shows)) << editor_output();
+    EXPECT_EQ(errors(), errors_before) << editor_output();
+    EXPECT_TRUE(editor_running());
+}
