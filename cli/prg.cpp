@@ -122,13 +122,9 @@ int run(const command_entry& entry, const parsed_command& command)
 
     const bool map_to_errors = *output == "-";
     show_program program;
-    if (!show.tune_path && !show.sequence) {
-        if (!build_fade_program(picture.kind, picture.picture, grid, settings, delay_ms, program.prg, error))
-            return failure(error);
-        const show_program plan = plain_program_plan(picture.kind);
-        program.map = plan.map;
-        program.labels = plan.labels;
-    } else {
+    {
+        // Every program is the show program: with or without a tune and a sequence, it shows
+        // clean frames on PAL and NTSC machines.
         psid_tune tune;
         show_settings show_with;
         show_with.delay_ms = delay_ms;
