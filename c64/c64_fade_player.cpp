@@ -790,6 +790,11 @@ bool build_fade_player(picture_kind kind, const c64_picture& picture, const fade
                  range_text(settings.screen, settings.screen + fade_cell_count);
         return false;
     }
+    if (settings.buffered && settings.screen_b < player.end && settings.screen_b + fade_cell_count > settings.origin) {
+        reason = placed + " would overlap the second screen memory at " +
+                 range_text(settings.screen_b, settings.screen_b + fade_cell_count);
+        return false;
+    }
     if (!asm_encode(p, player.bytes, reason))
         return false;
     if (!settings.described)

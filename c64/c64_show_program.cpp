@@ -181,7 +181,15 @@ bool build_show_program(picture_kind kind, const c64_picture& picture, const fad
         if (origin >= 0) {
             // Where the tables alone fit, the whole player may run into the I/O area or the
             // screen, which it refuses: then a build anywhere tells the size.
-            if (!build_at(origin) && (size != 0 || !build_at(0x1000)))
+            const auto probe_size = [&] {
+                // Only the size matters here: a place where the player covers no screen.
+                player_settings probe = ps;
+                probe.origin = 0x1000;
+                probe.screen = 0x0400;
+                probe.screen_b = 0x0c00;
+                return build_fade_player(kind, picture, grid, fade, probe, player, reason);
+            };
+            if (!build_at(origin) && (size != 0 || !probe_size()))
                 return false;
             size = player.end - player.program.origin;
             if (!p.is_free(origin, origin + size)) {
