@@ -117,6 +117,7 @@ struct walk_kind {
     std::string screen = "screen";
     bool colour = true;
     std::string tag;
+    bool patched = false;  // the maps page is written into the walk's operands before it runs
 };
 
 // One list walk: the cells of value zp_value in block, drawn at fade step `page`. The position
@@ -137,6 +138,8 @@ void emit_walk(code_context& c, int slot, int block, const walk_kind& kind, int 
     for (const bool in_x : {true, false}) {
         const address_mode by_position = in_x ? absolute_x : absolute_y;
         const address_mode by_colour = in_x ? absolute_y : absolute_x;
+        if (kind.patched)
+            asm_label(c.program, n(kind.tag + (in_x ? "page_x" : "page_y"), slot, block));
         if (!screen.empty()) {
             op(c, in_x ? ldy : ldx, by_position, at(orig_screen, 256 * block));
             op(c, lda, by_colour, at(maps, 256 * page));
@@ -543,6 +546,11 @@ void emit_buffered_player(code_context& c, const player_settings& settings, cons
                                              static_cast<std::uint8_t>(settings.d018_b)});
     asm_label(p, n("other_buffer"));
     asm_bytes(p, std::array<std::uint8_t, 2>{1, 0});
+    asm_label(p, n("slot"));
+    asm_bytes(p, std::array<std::uint8_t, 1>{0});
+    asm_comment(p, "by step 1..16: nonzero when step drew it in this frame");
+    asm_label(p, n("drawn_steps"));
+    asm_bytes(p, std::array<std::uint8_t, fade_length + 1>{});
 
     asm_comment(p, "");
     asm_comment(p, "init: frame 0 into the buffer not shown, shown at the end of a frame with its");
@@ -628,28 +636,48 @@ void emit_buffered_player(code_context& c, const player_settings& settings, cons
     op(c, lda, absolute, at(n("back")));
     op(c, beq, relative, at(n("slots_a")));
     op(c, jmp, absolute, at(n("slots_b")));
+    // One loop over the steps per buffer, its walks' maps page written in before each step
+    // (step 16 draws page 15): a little slower than one walk per step, and far smaller.
     for (const std::string buffer : {"a", "b"}) {
-        const walk_kind kind{buffer == "a" ? "screen" : "screen_b", false, buffer + "_"};
+        const walk_kind kind{buffer == "a" ? "screen" : "screen_b", false, buffer + "_", true};
         const int bytes = walk_size(c.hires, kind);
+        const std::string loop = n(buffer + "_step_loop"), next = n(buffer + "_step_next");
         asm_label(p, n("slots_" + buffer));
         op(c, lda, zero_page, at(n("frame")));
         op(c, sta, zero_page, at(n("zp_value")));
-        for (int slot = 1; slot <= fade_length; ++slot) {
-            const std::string skip = n(buffer + "_skip", slot), draw = n(buffer + "_draw", slot),
-                              slot_end = n(buffer + "_slot_end", slot);
-            op(c, dec, zero_page, at(n("zp_value")));
-            op(c, lda, immediate, at("", slot));
-            op(c, cmp, zero_page, at(n("zp_first_slot")));
-            op(c, bcc, relative, at(skip));
-            op(c, cmp, zero_page, at(n("zp_slot_end")));
-            op(c, bcc, relative, at(draw));
-            asm_label(p, skip);
-            op(c, jmp, absolute, at(slot_end));
-            asm_label(p, draw);
-            for (int block = 0; block < c64_block_count; ++block)
-                emit_aligned_walk(c, slot, block, kind, std::min(slot, fade_length - 1), bytes);
-            asm_label(p, slot_end);
-        }
+        op(c, ldx, immediate, at("", 1));
+        op(c, stx, absolute, at(n("slot")));
+        asm_label(p, loop);
+        op(c, dec, zero_page, at(n("zp_value")), "value = frame - step (low 8 bits)");
+        op(c, lda, absolute, at(n("slot")));
+        op(c, cmp, zero_page, at(n("zp_first_slot")));
+        op(c, bcc, relative, at(n(buffer + "_step_skip")));
+        op(c, cmp, zero_page, at(n("zp_slot_end")));
+        op(c, bcc, relative, at(n(buffer + "_step_draw")));
+        asm_label(p, n(buffer + "_step_skip"));
+        op(c, ldx, absolute, at(n("slot")));
+        op(c, lda, immediate, at("", 0));
+        op(c, sta, absolute_x, at(n("drawn_steps")), "commit skips this step too");
+        op(c, jmp, absolute, at(next));
+        asm_label(p, n(buffer + "_step_draw"));
+        op(c, ldx, absolute, at(n("slot")));
+        op(c, lda, immediate, at("", 1));
+        op(c, sta, absolute_x, at(n("drawn_steps")));
+        op(c, lda, absolute_x, at(n("page_of_step")));
+        for (int block = 0; block < c64_block_count; ++block)
+            for (const char* half : {"page_x", "page_y"})
+                op(c, sta, absolute, at(n(buffer + "_" + half, 0, block), 3 + 2));
+        for (int block = 0; block < c64_block_count; ++block)
+            emit_aligned_walk(c, 0, block, kind, 0, bytes);
+        asm_label(p, next);
+        op(c, ldx, absolute, at(n("slot")));
+        op(c, inx);
+        op(c, stx, absolute, at(n("slot")));
+        op(c, lda, absolute, at(n("slot")));
+        op(c, cmp, immediate, at("", fade_length + 1));
+        op(c, bcs, relative, at(n(buffer + "_steps_done")));
+        op(c, jmp, absolute, at(loop));
+        asm_label(p, n(buffer + "_steps_done"));
         op(c, jmp, absolute, at(n("drawn")));
     }
     asm_label(p, n("drawn"));
@@ -676,20 +704,12 @@ void emit_buffered_player(code_context& c, const player_settings& settings, cons
             op(c, sta, zero_page, at(n("zp_value")));
             const std::string tag = "c" + std::to_string(block) + "_";
             const walk_kind kind{"", true, tag};
-            const int bytes = walk_size(c.hires, kind);
             for (int slot = 1; slot < fade_length; ++slot) {
-                const std::string skip = n(tag + "skip", slot), draw = n(tag + "draw", slot),
-                                  slot_end = n(tag + "slot_end", slot);
+                const std::string slot_end = n(tag + "slot_end", slot);
                 op(c, dec, zero_page, at(n("zp_value")));
-                op(c, lda, immediate, at("", slot));
-                op(c, cmp, zero_page, at(n("zp_first_slot")));
-                op(c, bcc, relative, at(skip));
-                op(c, cmp, zero_page, at(n("zp_slot_end")));
-                op(c, bcc, relative, at(draw));
-                asm_label(p, skip);
-                op(c, jmp, absolute, at(slot_end));
-                asm_label(p, draw);
-                emit_aligned_walk(c, slot, block, kind, slot, bytes);
+                op(c, lda, absolute, at(n("drawn_steps"), slot), "a step step drew?");
+                op(c, beq, relative, at(slot_end));
+                emit_walk(c, slot, block, kind, slot);
                 asm_label(p, slot_end);
             }
         }
@@ -721,6 +741,14 @@ void emit_player(bool hires, const c64_fade_tables& tables, const player_setting
     if (settings.buffered) {
         emit_buffered_player(c, settings, tables);
         emit_tables(c, tables);
+        // The maps page of each step, 1..16 (16 draws page 15 again), for step's loop.
+        std::array<std::uint8_t, fade_length + 1> pages{};
+        for (int slot = 1; slot <= fade_length; ++slot)
+            pages[static_cast<std::size_t>(slot)] =
+                static_cast<std::uint8_t>((p.symbols.at(n("maps")) >> 8) + std::min(slot, fade_length - 1));
+        asm_comment(p, "the maps page of each step (16: page 15 again)");
+        asm_label(p, n("page_of_step"));
+        asm_bytes(p, pages);
         player.tables_address = p.symbols.at(n("maps"));
         player.step_address = p.symbols.at(n("next_frame"));
         player.end = p.pc;

@@ -35,8 +35,9 @@ struct vic_bank {
     int d018_b;
 };
 
-constexpr std::array<vic_bank, 3> vic_banks{{
+constexpr std::array<vic_bank, 4> vic_banks{{
     {3, 0x0400, 0x2000, 0x18, 0x0c00, 0x38},
+    {2, 0x6000, 0x4000, 0x80, 0x6400, 0x90},  // the screens above the bitmap: $6800-$7fff stays with $8000 on
     {2, 0x4000, 0x6000, 0x08, 0x4400, 0x18},
     {1, 0x8000, 0xa000, 0x08, 0x8400, 0x18},
 }};
