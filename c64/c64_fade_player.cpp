@@ -353,6 +353,20 @@ bool count_cycles(fade_player& player, const fade_grid& grid, const namer& n, st
 
 std::string range_text(int from, int end) { return hex_address(from) + "-" + hex_address(end - 1); }
 
+// The cycles from the end of the last bad line ($f3) to the first of the next frame ($33).
+long clean_window_cycles(bool pal)
+{
+    const int lines = pal ? 312 : 263, cycles_per_line = pal ? 63 : 65;
+    return static_cast<long>(lines - 0xf4 + 0x33) * cycles_per_line;
+}
+
+// The cells in their fade window a step can draw there, at the dearest fixed cost.
+long clean_cells(const player_cycles& cycles, bool pal)
+{
+    const long spare = clean_window_cycles(pal) - cycles.fixed_most;
+    return spare > 0 ? spare / cycles.cell_most : 0;
+}
+
 // The comment at the top of the source: what the coder needs to know to call the player.
 std::vector<std::string> header_lines(const fade_player& player, const player_settings& settings,
                                       const c64_fade_settings& fade, const background_switch& rule, const namer& n)
@@ -426,6 +440,25 @@ std::vector<std::string> header_lines(const fade_player& player, const player_se
             std::to_string(cycles.slowest_frame) + ", " + std::to_string(cycles.slowest_cells) +
             " cells in their fade window).",
         "  A PAL frame has 19,656 cycles, less what the bitmap's bad lines take (about 18,000 are left).",
+        "",
+        "Clean frames: the VIC-II reads a row's screen bytes and colour nibbles once a frame, on",
+        "the row's bad line ($d011 = $3b: row r on raster line $33 + 8r, the last on $f3). step",
+        "writes in place, in no order of rows, so call it when the beam has passed the last row",
+        "(line $f4 or later: the lower border from line 251 is a good place, from a raster",
+        "interrupt), and it must be done before line $33 of the next frame: " +
+            with_commas(clean_window_cycles(true)) + " cycles on PAL,",
+        with_commas(clean_window_cycles(false)) + " on NTSC (no bad line in between).",
+        "That fits " + std::to_string(clean_cells(cycles, true)) + " cells in their fade window on PAL, " +
+            std::to_string(clean_cells(cycles, false)) + " on NTSC, less what your own",
+        "interrupt code takes there. Beyond that, the rows the beam reaches",
+        "first show the old frame beside the new one (a tear)" +
+            std::string(player.hires ? "." : ", and a cell whose screen byte is new"),
+    });
+    if (!player.hires)
+        lines.push_back("but its colour nibble old shows colours of neither frame for that video frame.");
+    lines.insert(lines.end(), {
+        "For heavier fades, draw into a second screen matrix and switch $d018 in the border, as",
+        "the program of `dusklet-fade prg` does.",
         "",
     });
     return lines;
