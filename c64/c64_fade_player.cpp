@@ -111,17 +111,26 @@ void emit_init(code_context& c)
     op(c, rts);
 }
 
-// One list walk: the cells of value zp_value in block, drawn at step slot. The position register
-// alternates between X and Y, so the next position is loaded into the register that indexes the
-// next cell.
-void emit_walk(code_context& c, int slot, int block)
+// What a list walk writes: the screen byte into `screen` (none when empty), the colour nibble
+// into colour memory, or both; tag keeps the labels of the walk's copies apart.
+struct walk_kind {
+    std::string screen = "screen";
+    bool colour = true;
+    std::string tag;
+    bool patched = false;  // the maps page is written into the walk's operands before it runs
+};
+
+// One list walk: the cells of value zp_value in block, drawn at fade step `page`. The position
+// register alternates between X and Y, so the next position is loaded into the register that
+// indexes the next cell.
+void emit_walk(code_context& c, int slot, int block, const walk_kind& kind, int page)
 {
     const namer& n = c.name;
-    const std::string end = n("list_end", slot, block);
-    const std::string cell_x = n("cell_x", slot, block);
+    const std::string end = n(kind.tag + "list_end", slot, block);
+    const std::string cell_x = n(kind.tag + "cell_x", slot, block);
     const std::string orig_screen = n("orig_screen"), orig_colram = n("orig_colram"), maps = n("maps"),
-                      screen = n("screen"), colram = n("colram"), nexts = n("nexts");
-    asm_label(c.program, n("walk", slot, block));
+                      screen = kind.screen.empty() ? "" : n(kind.screen), colram = n("colram"), nexts = n("nexts");
+    asm_label(c.program, n(kind.tag + "walk", slot, block));
     op(c, ldy, zero_page, at(n("zp_value")));
     op(c, ldx, absolute_y, at(n("heads"), 256 * block));
     op(c, beq, relative, at(end));
@@ -129,12 +138,16 @@ void emit_walk(code_context& c, int slot, int block)
     for (const bool in_x : {true, false}) {
         const address_mode by_position = in_x ? absolute_x : absolute_y;
         const address_mode by_colour = in_x ? absolute_y : absolute_x;
-        op(c, in_x ? ldy : ldx, by_position, at(orig_screen, 256 * block));
-        op(c, lda, by_colour, at(maps, 256 * slot));
-        op(c, sta, by_position, at(screen, c64_block_cells * block - 1));
-        if (!c.hires) {
+        if (kind.patched)
+            asm_label(c.program, n(kind.tag + (in_x ? "page_x" : "page_y"), slot, block));
+        if (!screen.empty()) {
+            op(c, in_x ? ldy : ldx, by_position, at(orig_screen, 256 * block));
+            op(c, lda, by_colour, at(maps, 256 * page));
+            op(c, sta, by_position, at(screen, c64_block_cells * block - 1));
+        }
+        if (!c.hires && kind.colour) {
             op(c, in_x ? ldy : ldx, by_position, at(orig_colram, 256 * block));
-            op(c, lda, by_colour, at(maps, 256 * slot));
+            op(c, lda, by_colour, at(maps, 256 * page));
             op(c, sta, by_position, at(colram, c64_block_cells * block - 1));
         }
         op(c, in_x ? ldy : ldx, by_position, at(nexts, 256 * block));
@@ -146,12 +159,24 @@ void emit_walk(code_context& c, int slot, int block)
     asm_label(c.program, end);
 }
 
-int walk_size(bool hires)
+void emit_walk(code_context& c, int slot, int block) { emit_walk(c, slot, block, walk_kind{}, slot); }
+
+int walk_size(bool hires, const walk_kind& kind = {})
 {
     asm_program scratch = asm_start(0x1000, "");
     code_context c{scratch, namer{"x"}, hires, {}};
-    emit_walk(c, 1, 0);
+    emit_walk(c, 1, 0, kind, 1);
     return scratch.pc - scratch.origin;
+}
+
+// A list walk that starts where it stays inside one page, so that no branch costs a cycle more.
+void emit_aligned_walk(code_context& c, int slot, int block, const walk_kind& kind, int page, int walk_bytes)
+{
+    if ((c.program.pc & 0xff) + walk_bytes > 0x100) {
+        op(c, jmp, absolute, at(c.name(kind.tag + "walk", slot, block)), "keep the list walk inside one page");
+        asm_fill(c.program, (0x100 - (c.program.pc & 0xff)) & 0xff);
+    }
+    emit_walk(c, slot, block, kind, page);
 }
 
 // step: the next frame, as c64/fade.asm's step does it.
@@ -219,14 +244,8 @@ void emit_step(code_context& c, int walk_bytes)
         asm_label(c.program, n("skip", slot));
         op(c, jmp, absolute, at(n("slot_end", slot)));
         asm_label(c.program, n("draw", slot));
-        for (int block = 0; block < c64_block_count; ++block) {
-            if ((c.program.pc & 0xff) + walk_bytes > 0x100) {
-                // Each list walk stays inside one page, so that no branch costs a cycle more.
-                op(c, jmp, absolute, at(n("walk", slot, block)), "keep the list walk inside one page");
-                asm_fill(c.program, (0x100 - (c.program.pc & 0xff)) & 0xff);
-            }
-            emit_walk(c, slot, block);
-        }
+        for (int block = 0; block < c64_block_count; ++block)
+            emit_aligned_walk(c, slot, block, walk_kind{}, slot, walk_bytes);
         asm_label(c.program, n("slot_end", slot));
     }
     op(c, lda, zero_page, at(n("frame"), 1), "carry set when frame 272 is reached");
@@ -334,6 +353,20 @@ bool count_cycles(fade_player& player, const fade_grid& grid, const namer& n, st
 
 std::string range_text(int from, int end) { return hex_address(from) + "-" + hex_address(end - 1); }
 
+// The cycles from the end of the last bad line ($f3) to the first of the next frame ($33).
+long clean_window_cycles(bool pal)
+{
+    const int lines = pal ? 312 : 263, cycles_per_line = pal ? 63 : 65;
+    return static_cast<long>(lines - 0xf4 + 0x33) * cycles_per_line;
+}
+
+// The cells in their fade window a step can draw there, at the dearest fixed cost.
+long clean_cells(const player_cycles& cycles, bool pal)
+{
+    const long spare = clean_window_cycles(pal) - cycles.fixed_most;
+    return spare > 0 ? spare / cycles.cell_most : 0;
+}
+
 // The comment at the top of the source: what the coder needs to know to call the player.
 std::vector<std::string> header_lines(const fade_player& player, const player_settings& settings,
                                       const c64_fade_settings& fade, const background_switch& rule, const namer& n)
@@ -408,8 +441,314 @@ std::vector<std::string> header_lines(const fade_player& player, const player_se
             " cells in their fade window).",
         "  A PAL frame has 19,656 cycles, less what the bitmap's bad lines take (about 18,000 are left).",
         "",
+        "Clean frames: the VIC-II reads a row's screen bytes and colour nibbles once a frame, on",
+        "the row's bad line ($d011 = $3b: row r on raster line $33 + 8r, the last on $f3). step",
+        "writes in place, in no order of rows, so call it when the beam has passed the last row",
+        "(line $f4 or later: the lower border from line 251 is a good place, from a raster",
+        "interrupt), and it must be done before line $33 of the next frame: " +
+            with_commas(clean_window_cycles(true)) + " cycles on PAL,",
+        with_commas(clean_window_cycles(false)) + " on NTSC (no bad line in between).",
+        "That fits " + std::to_string(clean_cells(cycles, true)) + " cells in their fade window on PAL, " +
+            std::to_string(clean_cells(cycles, false)) + " on NTSC, less what your own",
+        "interrupt code takes there. Beyond that, the rows the beam reaches",
+        "first show the old frame beside the new one (a tear)" +
+            std::string(player.hires ? "." : ", and a cell whose screen byte is new"),
+    });
+    if (!player.hires)
+        lines.push_back("but its colour nibble old shows colours of neither frame for that video frame.");
+    lines.insert(lines.end(), {
+        "For heavier fades, draw into a second screen matrix and switch $d018 in the border, as",
+        "the program of `dusklet-fade prg` does.",
+        "",
     });
     return lines;
+}
+
+// The last row a block's cells lie in, and the line on which the beam fetches it.
+int block_last_row(int block) { return (c64_block_cells * block + c64_block_cells - 1) / fade_columns; }
+int row_line(int row) { return buffered_first_row_line + 8 * row; }
+static_assert(buffered_arm_line == buffered_first_row_line + 8 * ((c64_block_cells - 1) / fade_columns) + 1);
+
+// Waits until the beam has fetched the last row of block in this frame, or the switch has
+// already come (the beam is then in the next frame, where the rows are still to be fetched).
+void emit_block_wait(code_context& c, int block, const std::string& tag)
+{
+    const namer& n = c.name;
+    const std::string wait = n(tag + "beam_wait_" + std::to_string(block));
+    const std::string go = n(tag + "beam_passed_" + std::to_string(block));
+    asm_label(c.program, wait);
+    op(c, lda, absolute, at(n("switch_request")), "block " + std::to_string(block) + ": switched already?");
+    op(c, beq, relative, at(go));
+    op(c, lda, absolute, at("", 0xd012));
+    op(c, cmp, immediate, at("", row_line(block_last_row(block)) + 1));
+    op(c, bcc, relative, at(wait), "the beam has not fetched the block's last row yet");
+    asm_label(c.program, go);
+}
+
+// Frame 0 from page 0 of the maps into a whole buffer, `screen` or `screen_b`.
+void emit_fill(code_context& c, const std::string& buffer, const std::string& tag)
+{
+    const namer& n = c.name;
+    op(c, ldx, immediate, at("", c64_block_cells));
+    asm_label(c.program, n(tag + "fill_cell_" + buffer));
+    for (int part = 0; part < c64_block_count; ++part) {
+        op(c, ldy, absolute_x, at(n("orig_screen"), 256 * part));
+        op(c, lda, absolute_y, at(n("maps")));
+        op(c, sta, absolute_x, at(n(buffer), c64_block_cells * part - 1));
+    }
+    op(c, dex);
+    op(c, bne, relative, at(n(tag + "fill_cell_" + buffer)));
+}
+
+// Frame 0 into the buffer not shown (by `back`), both buffers' code inline.
+void emit_fill_back(code_context& c, const std::string& tag)
+{
+    const namer& n = c.name;
+    op(c, lda, absolute, at(n("back")));
+    op(c, bne, relative, at(n(tag + "fill_b")));
+    emit_fill(c, "screen", tag);
+    op(c, jmp, absolute, at(n(tag + "filled")));
+    asm_label(c.program, n(tag + "fill_b"));
+    emit_fill(c, "screen_b", tag);
+    asm_label(c.program, n(tag + "filled"));
+}
+
+// Waits until the beam has just fetched the first block's last row, then asks for the buffer
+// drawn and its background at the end of this frame. Only a few lines right below that row
+// will do: from there every block's colours have the time up to their rows' fetch in the next
+// frame, even at 1,000 changing cells.
+void emit_arm(code_context& c, const std::string& tag)
+{
+    const namer& n = c.name;
+    asm_label(c.program, n(tag + "arm"));
+    op(c, lda, absolute, at("", 0xd012), "wait for the beam just below the first block's rows");
+    op(c, cmp, immediate, at("", buffered_arm_line));
+    op(c, bcc, relative, at(n(tag + "arm")));
+    op(c, cmp, immediate, at("", buffered_arm_line + buffered_arm_lines));
+    op(c, bcs, relative, at(n(tag + "arm")));
+    op(c, lda, absolute, at(n("background")));
+    op(c, sta, absolute, at(n("switch_background")));
+    op(c, ldx, absolute, at(n("back")));
+    op(c, lda, absolute_x, at(n("d018_values")));
+    op(c, sta, absolute, at(n("switch_request")), "the interrupt switches at the end of this frame");
+}
+
+// Waits for the switch; the other buffer is drawn into from then on.
+void emit_switched(code_context& c, const std::string& tag)
+{
+    const namer& n = c.name;
+    asm_label(c.program, n(tag + "switched"));
+    op(c, lda, absolute, at(n("switch_request")));
+    op(c, bne, relative, at(n(tag + "switched")));
+    op(c, ldx, absolute, at(n("back")));
+    op(c, lda, absolute_x, at(n("other_buffer")));
+    op(c, sta, absolute, at(n("back")));
+}
+
+void emit_buffered_player(code_context& c, const player_settings& settings, const c64_fade_tables& tables)
+{
+    asm_program& p = c.program;
+    const namer& n = c.name;
+    asm_constant(p, n("screen_b"), settings.screen_b);
+    asm_constant(p, n("switch_request"), settings.switch_request);
+    asm_constant(p, n("switch_background"), settings.switch_background);
+
+    asm_comment(p, "");
+    asm_label(p, n("init"));
+    asm_check(p);
+    op(c, jmp, absolute, at(n("first_frame")));
+    asm_label(p, n("step"));
+    op(c, jmp, absolute, at(n("next_frame")));
+    asm_label(p, n("commit"));
+    op(c, jmp, absolute, at(n("show_frame")));
+    const background_switch& rule = tables.background;
+    asm_label(p, n("switch_frame"));
+    asm_bytes(p, std::array<std::uint8_t, 2>{static_cast<std::uint8_t>(rule.frame & 0xff),
+                                             static_cast<std::uint8_t>(rule.frame >> 8)});
+    asm_label(p, n("background_before"));
+    asm_bytes(p, std::array<std::uint8_t, 1>{rule.before});
+    asm_label(p, n("background_after"));
+    asm_bytes(p, std::array<std::uint8_t, 1>{rule.after});
+    asm_comment(p, "the background of the frame drawn, and the buffer drawn into (0: screen, 1: screen_b)");
+    asm_label(p, n("background"));
+    asm_bytes(p, std::array<std::uint8_t, 1>{0});
+    asm_label(p, n("back"));
+    asm_bytes(p, std::array<std::uint8_t, 1>{0});
+    asm_label(p, n("d018_values"));
+    asm_bytes(p, std::array<std::uint8_t, 2>{static_cast<std::uint8_t>(settings.d018_a),
+                                             static_cast<std::uint8_t>(settings.d018_b)});
+    asm_label(p, n("other_buffer"));
+    asm_bytes(p, std::array<std::uint8_t, 2>{1, 0});
+    asm_label(p, n("slot"));
+    asm_bytes(p, std::array<std::uint8_t, 1>{0});
+    asm_comment(p, "by step 1..16: nonzero when step drew it in this frame");
+    asm_label(p, n("drawn_steps"));
+    asm_bytes(p, std::array<std::uint8_t, fade_length + 1>{});
+
+    asm_comment(p, "");
+    asm_comment(p, "init: frame 0 into the buffer not shown, shown at the end of a frame with its");
+    asm_comment(p, "colours, then into the other buffer too. Changes A, X, Y.");
+    asm_label(p, n("first_frame"));
+    op(c, lda, absolute, at("", 0xd018), "the buffer not shown ($d018 reads bit 0 as 1)");
+    op(c, ldx, immediate, at("", 1));
+    op(c, cmp, immediate, at("", settings.d018_a | 1));
+    op(c, beq, relative, at(n("back_known")));
+    op(c, ldx, immediate, at("", 0));
+    asm_label(p, n("back_known"));
+    op(c, stx, absolute, at(n("back")));
+    emit_fill_back(c, "init_");
+    op(c, lda, immediate, at("", 0));
+    op(c, sta, zero_page, at(n("frame")));
+    op(c, sta, zero_page, at(n("frame"), 1));
+    op(c, lda, absolute, at(n("background_before")));
+    op(c, sta, absolute, at(n("background")));
+    emit_arm(c, "init_");
+    if (!c.hires)
+        for (int block = 0; block < c64_block_count; ++block) {
+            if (block > 0)
+                emit_block_wait(c, block, "init_");
+            const std::string loop = n("init_colour_" + std::to_string(block));
+            op(c, ldx, immediate, at("", c64_block_cells));
+            asm_label(p, loop);
+            op(c, ldy, absolute_x, at(n("orig_colram"), 256 * block));
+            op(c, lda, absolute_y, at(n("maps")));
+            op(c, sta, absolute_x, at(n("colram"), c64_block_cells * block - 1));
+            op(c, dex);
+            op(c, bne, relative, at(loop));
+        }
+    emit_switched(c, "init_");
+    emit_fill_back(c, "other_");
+    op(c, rts);
+
+    asm_comment(p, "");
+    asm_comment(p, "step: the next frame (1..272) into the buffer not shown; carry set once frame 272");
+    asm_comment(p, "is drawn. The buffer holds the frame before the last, so the cells of values");
+    asm_comment(p, "frame - 16 .. frame - 1 are drawn (16: step 15 again). Changes A, X, Y.");
+    asm_label(p, n("next_frame"));
+    op(c, lda, zero_page, at(n("frame"), 1));
+    op(c, beq, relative, at(n("advance")));
+    op(c, lda, zero_page, at(n("frame")));
+    op(c, cmp, immediate, at("", last_frame & 0xff));
+    op(c, bcc, relative, at(n("advance")));
+    op(c, rts, implied, {}, "carry set");
+    asm_label(p, n("advance"));
+    op(c, inc, zero_page, at(n("frame")));
+    op(c, bne, relative, at(n("background_rule")));
+    op(c, inc, zero_page, at(n("frame"), 1));
+    asm_label(p, n("background_rule"));
+    op(c, lda, zero_page, at(n("frame")));
+    op(c, cmp, absolute, at(n("switch_frame")));
+    op(c, lda, zero_page, at(n("frame"), 1));
+    op(c, sbc, absolute, at(n("switch_frame"), 1));
+    op(c, lda, absolute, at(n("background_before")));
+    op(c, bcc, relative, at(n("background_set")));
+    op(c, lda, absolute, at(n("background_after")));
+    asm_label(p, n("background_set"));
+    op(c, sta, absolute, at(n("background")));
+    // Steps drawn: max(1, f - 255) <= k <= min(16, f).
+    op(c, lda, zero_page, at(n("frame"), 1));
+    op(c, bne, relative, at(n("late")));
+    op(c, lda, immediate, at("", 1));
+    op(c, sta, zero_page, at(n("zp_first_slot")));
+    op(c, ldx, immediate, at("", fade_length + 1));
+    op(c, lda, zero_page, at(n("frame")));
+    op(c, cmp, immediate, at("", fade_length));
+    op(c, bcs, relative, at(n("slot_end_set")));
+    op(c, tax);
+    op(c, inx);
+    asm_label(p, n("slot_end_set"));
+    op(c, stx, zero_page, at(n("zp_slot_end")));
+    op(c, jmp, absolute, at(n("which_buffer")));
+    asm_label(p, n("late"));
+    op(c, ldx, zero_page, at(n("frame")));
+    op(c, inx);
+    op(c, stx, zero_page, at(n("zp_first_slot")));
+    op(c, lda, immediate, at("", fade_length + 1));
+    op(c, sta, zero_page, at(n("zp_slot_end")));
+    asm_label(p, n("which_buffer"));
+    op(c, lda, absolute, at(n("back")));
+    op(c, beq, relative, at(n("slots_a")));
+    op(c, jmp, absolute, at(n("slots_b")));
+    // One loop over the steps per buffer, its walks' maps page written in before each step
+    // (step 16 draws page 15): a little slower than one walk per step, and far smaller.
+    for (const std::string buffer : {"a", "b"}) {
+        const walk_kind kind{buffer == "a" ? "screen" : "screen_b", false, buffer + "_", true};
+        const int bytes = walk_size(c.hires, kind);
+        const std::string loop = n(buffer + "_step_loop"), next = n(buffer + "_step_next");
+        asm_label(p, n("slots_" + buffer));
+        op(c, lda, zero_page, at(n("frame")));
+        op(c, sta, zero_page, at(n("zp_value")));
+        op(c, ldx, immediate, at("", 1));
+        op(c, stx, absolute, at(n("slot")));
+        asm_label(p, loop);
+        op(c, dec, zero_page, at(n("zp_value")), "value = frame - step (low 8 bits)");
+        op(c, lda, absolute, at(n("slot")));
+        op(c, cmp, zero_page, at(n("zp_first_slot")));
+        op(c, bcc, relative, at(n(buffer + "_step_skip")));
+        op(c, cmp, zero_page, at(n("zp_slot_end")));
+        op(c, bcc, relative, at(n(buffer + "_step_draw")));
+        asm_label(p, n(buffer + "_step_skip"));
+        op(c, ldx, absolute, at(n("slot")));
+        op(c, lda, immediate, at("", 0));
+        op(c, sta, absolute_x, at(n("drawn_steps")), "commit skips this step too");
+        op(c, jmp, absolute, at(next));
+        asm_label(p, n(buffer + "_step_draw"));
+        op(c, ldx, absolute, at(n("slot")));
+        op(c, lda, immediate, at("", 1));
+        op(c, sta, absolute_x, at(n("drawn_steps")));
+        op(c, lda, absolute_x, at(n("page_of_step")));
+        for (int block = 0; block < c64_block_count; ++block)
+            for (const char* half : {"page_x", "page_y"})
+                op(c, sta, absolute, at(n(buffer + "_" + half, 0, block), 3 + 2));
+        for (int block = 0; block < c64_block_count; ++block)
+            emit_aligned_walk(c, 0, block, kind, 0, bytes);
+        asm_label(p, next);
+        op(c, ldx, absolute, at(n("slot")));
+        op(c, inx);
+        op(c, stx, absolute, at(n("slot")));
+        op(c, lda, absolute, at(n("slot")));
+        op(c, cmp, immediate, at("", fade_length + 1));
+        op(c, bcs, relative, at(n(buffer + "_steps_done")));
+        op(c, jmp, absolute, at(loop));
+        asm_label(p, n(buffer + "_steps_done"));
+        op(c, jmp, absolute, at(n("drawn")));
+    }
+    asm_label(p, n("drawn"));
+    op(c, lda, zero_page, at(n("frame"), 1), "carry set when frame 272 is reached");
+    op(c, beq, relative, at(n("not_last")));
+    op(c, lda, zero_page, at(n("frame")));
+    op(c, cmp, immediate, at("", last_frame & 0xff));
+    op(c, rts);
+    asm_label(p, n("not_last"));
+    op(c, clc);
+    op(c, rts);
+
+    asm_comment(p, "");
+    asm_comment(p, "commit: shows the frame step drew at the end of a frame: colour memory block by");
+    asm_comment(p, "block once the beam has fetched the block's rows, before it fetches them again.");
+    asm_comment(p, "Returns once the frame shows. Changes A, X, Y.");
+    asm_label(p, n("show_frame"));
+    emit_arm(c, "commit_");
+    if (!c.hires) {
+        for (int block = 0; block < c64_block_count; ++block) {
+            if (block > 0)
+                emit_block_wait(c, block, "commit_");
+            op(c, lda, zero_page, at(n("frame")));
+            op(c, sta, zero_page, at(n("zp_value")));
+            const std::string tag = "c" + std::to_string(block) + "_";
+            const walk_kind kind{"", true, tag};
+            for (int slot = 1; slot < fade_length; ++slot) {
+                const std::string slot_end = n(tag + "slot_end", slot);
+                op(c, dec, zero_page, at(n("zp_value")));
+                op(c, lda, absolute, at(n("drawn_steps"), slot), "a step step drew?");
+                op(c, beq, relative, at(slot_end));
+                emit_walk(c, slot, block, kind, slot);
+                asm_label(p, slot_end);
+            }
+        }
+    }
+    emit_switched(c, "commit_");
+    op(c, rts);
 }
 
 // The player's records from settings.origin: code, parameters and tables, up to player.end.
@@ -432,6 +771,22 @@ void emit_player(bool hires, const c64_fade_tables& tables, const player_setting
     const bool d021 = settings.background && !player.hires;
     code_context c{p, n, player.hires, d021 ? at("", background_register) : at(n("background"))};
 
+    if (settings.buffered) {
+        emit_buffered_player(c, settings, tables);
+        emit_tables(c, tables);
+        // The maps page of each step, 1..16 (16 draws page 15 again), for step's loop.
+        std::array<std::uint8_t, fade_length + 1> pages{};
+        for (int slot = 1; slot <= fade_length; ++slot)
+            pages[static_cast<std::size_t>(slot)] =
+                static_cast<std::uint8_t>((p.symbols.at(n("maps")) >> 8) + std::min(slot, fade_length - 1));
+        asm_comment(p, "the maps page of each step (16: page 15 again)");
+        asm_label(p, n("page_of_step"));
+        asm_bytes(p, pages);
+        player.tables_address = p.symbols.at(n("maps"));
+        player.step_address = p.symbols.at(n("next_frame"));
+        player.end = p.pc;
+        return;
+    }
     asm_comment(p, "");
     asm_label(p, n("init"));
     asm_check(p);
@@ -494,6 +849,11 @@ bool build_fade_player(picture_kind kind, const c64_picture& picture, const fade
     if (settings.screen < player.end && settings.screen + fade_cell_count > settings.origin) {
         reason = placed + " would overlap the screen memory at " +
                  range_text(settings.screen, settings.screen + fade_cell_count);
+        return false;
+    }
+    if (settings.buffered && settings.screen_b < player.end && settings.screen_b + fade_cell_count > settings.origin) {
+        reason = placed + " would overlap the second screen memory at " +
+                 range_text(settings.screen_b, settings.screen_b + fade_cell_count);
         return false;
     }
     if (!asm_encode(p, player.bytes, reason))

@@ -36,6 +36,18 @@ struct player_settings {
     std::string made_from;                     // the header's note of where it came from
     bool described = true;                     // count every step's cycles (player.cycles) and state them,
                                                // with the rest the coder needs, in the header comment
+    // The show program's kind of player (c64/show.asm): two screen matrices, `screen` and
+    // `screen_b`, shown by $d018 values d018_a and d018_b; step draws the next frame into the one
+    // not shown, and a third entry (origin + 6) commits it: it writes colour memory block by
+    // block behind the beam and asks the show program's interrupt, through the bytes at
+    // switch_request ($d018, 0: nothing asked) and switch_background ($d021), to show it at the
+    // end of the frame, and returns once it has.
+    bool buffered = false;
+    int screen_b = 0;
+    int d018_a = 0;
+    int d018_b = 0;
+    int switch_request = 0;
+    int switch_background = 0;
 };
 
 // What the player costs, counted by c64/cpu6502 on its own bytes. Cycles include the JSR to
@@ -76,6 +88,14 @@ std::string player_label_problem(std::string_view label);
 [[nodiscard]] bool build_fade_player(picture_kind kind, const c64_picture& picture, const fade_grid& grid,
                                      const c64_fade_settings& fade, const player_settings& settings,
                                      fade_player& player, std::string& reason);
+
+// The raster line from which the buffered player's commit may start in a frame (the beam has
+// fetched the rows of its first block), and the last rows' fetch lines (the bitmap at
+// $d011 = $3b: row r on line $33 + 8 r).
+inline constexpr int buffered_first_row_line = 0x33;
+inline constexpr int buffered_switch_line = 251;  // the show program's interrupt
+inline constexpr int buffered_arm_line = 0x64;     // below row 6, the first block's last
+inline constexpr int buffered_arm_lines = 12;      // the lines in which a commit may start
 
 // The player as a .prg file: its origin (low byte first), then its bytes.
 std::vector<std::uint8_t> player_prg_file(const fade_player& player);

@@ -25,18 +25,29 @@ constexpr int bitmap_size = 8000;
 constexpr int screen_size = 1000;
 constexpr int frames_per_second = 50;
 
+// A bank of the VIC-II with its two screen matrices (the fade draws into the one not shown).
 struct vic_bank {
     int bank_bits;  // $dd00 bits 0-1
     int screen;
     int bitmap;
     int d018;
+    int screen_b;
+    int d018_b;
 };
 
-constexpr std::array<vic_bank, 3> vic_banks{{
-    {3, 0x0400, 0x2000, 0x18},
-    {2, 0x4000, 0x6000, 0x08},
-    {1, 0x8000, 0xa000, 0x08},
+constexpr std::array<vic_bank, 4> vic_banks{{
+    {3, 0x0400, 0x2000, 0x18, 0x0c00, 0x38},
+    {2, 0x6000, 0x4000, 0x80, 0x6400, 0x90},  // the screens above the bitmap: $6800-$7fff stays with $8000 on
+    {2, 0x4000, 0x6000, 0x08, 0x4400, 0x18},
+    {1, 0x8000, 0xa000, 0x08, 0x8400, 0x18},
 }};
+
+// The tune's clock from its header's flags (bits 2-3): 1 PAL, 2 NTSC, 0 either or unknown.
+int tune_clock(const psid_tune& tune)
+{
+    const int clock = (tune.flags >> 2) & 3;
+    return clock == 1 || clock == 2 ? clock : 0;
+}
 
 struct plan {
     std::vector<memory_range> used;  // as the program runs
@@ -127,7 +138,8 @@ bool build_show_program(picture_kind kind, const c64_picture& picture, const fad
     }
 
     const auto bank = std::ranges::find_if(vic_banks, [&](const vic_bank& b) {
-        return p.is_free(b.screen, b.screen + screen_size) && p.is_free(b.bitmap, b.bitmap + bitmap_size);
+        return p.is_free(b.screen, b.screen + screen_size) && p.is_free(b.screen_b, b.screen_b + screen_size) &&
+               p.is_free(b.bitmap, b.bitmap + bitmap_size);
     });
     if (bank == vic_banks.end()) {
         program.map = p.used;
@@ -135,6 +147,7 @@ bool build_show_program(picture_kind kind, const c64_picture& picture, const fad
         return false;
     }
     p.used.push_back({bank->screen, bank->screen + screen_size, "screen memory"});
+    p.used.push_back({bank->screen_b, bank->screen_b + screen_size, "screen memory (the second matrix)"});
     p.used.push_back({bank->bitmap, bank->bitmap + bitmap_size, "bitmap"});
 
     // The players, each at the first whole page with room for it. A player's size, the same for
@@ -152,6 +165,12 @@ bool build_show_program(picture_kind kind, const c64_picture& picture, const fad
         ps.screen = bank->screen;
         ps.label = second ? "out" : "in";
         ps.described = false;  // the program's own players need no header and no cycle counts
+        ps.buffered = true;
+        ps.screen_b = bank->screen_b;
+        ps.d018_a = bank->d018;
+        ps.d018_b = bank->d018_b;
+        ps.switch_request = c64_show::switch_request;
+        ps.switch_background = c64_show::switch_background;
         const fade_grid& grid = second ? second_grid : first_grid;
         const c64_fade_settings& fade = second ? settings.fade_out : settings.fade_in;
         fade_player& player = players[static_cast<std::size_t>(i)];
@@ -163,7 +182,15 @@ bool build_show_program(picture_kind kind, const c64_picture& picture, const fad
         if (origin >= 0) {
             // Where the tables alone fit, the whole player may run into the I/O area or the
             // screen, which it refuses: then a build anywhere tells the size.
-            if (!build_at(origin) && (size != 0 || !build_at(0x1000)))
+            const auto probe_size = [&] {
+                // Only the size matters here: a place where the player covers no screen.
+                player_settings probe = ps;
+                probe.origin = 0x1000;
+                probe.screen = 0x0400;
+                probe.screen_b = 0x0c00;
+                return build_fade_player(kind, picture, grid, fade, probe, player, reason);
+            };
+            if (!build_at(origin) && (size != 0 || !probe_size()))
                 return false;
             size = player.end - player.program.origin;
             if (!p.is_free(origin, origin + size)) {
@@ -226,9 +253,11 @@ bool build_show_program(picture_kind kind, const c64_picture& picture, const fad
     }
     set_link(memory, c64_show::link_in_init, players[0].program.origin);
     set_link(memory, c64_show::link_in_step, players[0].program.origin + 3);
+    set_link(memory, c64_show::link_in_commit, players[0].program.origin + 6);
     if (settings.sequence) {
         set_link(memory, c64_show::link_out_init, players[1].program.origin);
         set_link(memory, c64_show::link_out_step, players[1].program.origin + 3);
+        set_link(memory, c64_show::link_out_commit, players[1].program.origin + 6);
     }
     if (tune != nullptr) {
         const int loaded_at = move_pages > 0 ? move_from * 0x100 + (tune->load & 0xff) : tune->load;
@@ -236,8 +265,11 @@ bool build_show_program(picture_kind kind, const c64_picture& picture, const fad
         set_link(memory, c64_show::link_tune_init, tune->init);
         set_link(memory, c64_show::link_tune_play, tune->play);
         at(c64_show::param_song) = static_cast<std::uint8_t>(settings.song - 1);
+        at(c64_show::param_tune_clock) = static_cast<std::uint8_t>(tune_clock(*tune));
     }
-    at(c64_show::param_frames_per_step) = static_cast<std::uint8_t>(video_frames_per_fade_frame(settings.delay_ms));
+    const int step_us = video_frames_per_fade_frame(settings.delay_ms) * pal_frame_us;
+    for (int i = 0; i < 3; ++i)
+        at(c64_show::param_step_us + i) = static_cast<std::uint8_t>(step_us >> (8 * i));
     at(c64_show::param_sequence) = settings.sequence ? 1 : 0;
     const int hold_frames = settings.hold_seconds * frames_per_second;
     at(c64_show::param_hold_frames) = static_cast<std::uint8_t>(hold_frames & 0xff);
@@ -263,6 +295,7 @@ bool build_show_program(picture_kind kind, const c64_picture& picture, const fad
     for (int i = 0; i < player_count; ++i)
         add_player_labels(players[static_cast<std::size_t>(i)], program.labels);
     program.labels.push_back({bank->screen, "screen"});
+    program.labels.push_back({bank->screen_b, "screen_b"});
     program.labels.push_back({bank->bitmap, "bitmap"});
     if (tune != nullptr) {
         program.labels.push_back({tune->load, "tune"});

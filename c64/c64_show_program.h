@@ -19,7 +19,8 @@
 
 inline constexpr int show_zero_page = 0xf0;         // the fade players' bytes, $f0-$f4
 inline constexpr int show_interrupt_line = 251;     // the first line of the lower border
-inline constexpr int max_hold_seconds = 1300;       // 65,000 video frames
+inline constexpr int max_hold_seconds = 1300;       // 65,000 fiftieths of a second
+inline constexpr int pal_frame_us = 19950;          // a PAL video frame: 312 x 63 cycles at 985,248 Hz
 
 struct show_settings {
     int delay_ms = 40;

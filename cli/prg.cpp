@@ -24,7 +24,8 @@ constexpr option_entry hold_option{"--hold", true};
 constexpr option_entry out_fade_option{"--out-fade", true};
 constexpr option_entry map_option{"--map", false};
 constexpr option_entry symbols_option{"--symbols", true};
-constexpr std::array<option_entry, 12> options{palette_option, output_option, fade_out_option, delay_option,  ladder_option,
+constexpr option_entry in_place_option{"--in-place", false};
+constexpr std::array<option_entry, 13> options{in_place_option, palette_option, output_option, fade_out_option, delay_option,  ladder_option,
                                               fade_table_option, sid_option,    song_option,   hold_option,
                                               out_fade_option,   map_option,    symbols_option};
 
@@ -126,13 +127,16 @@ int run(const command_entry& entry, const parsed_command& command)
 
     const bool map_to_errors = *output == "-";
     show_program program;
-    if (!show.tune_path && !show.sequence) {
+    if (command.flags.contains(in_place_option.name)) {
+        if (show.tune_path || show.sequence)
+            return usage_error(entry, "--in-place cannot be given with --sid or --out-fade");
         if (!build_fade_program(picture.kind, picture.picture, grid, settings, delay_ms, program.prg, error))
             return failure(error);
         const show_program plan = plain_program_plan(picture.kind);
         program.map = plan.map;
         program.labels = plan.labels;
     } else {
+        // The show program, with or without a tune and a sequence: clean frames on PAL and NTSC.
         psid_tune tune;
         show_settings show_with;
         show_with.delay_ms = delay_ms;
@@ -182,32 +186,45 @@ int run(const command_entry& entry, const parsed_command& command)
 
 const command_entry prg_command{
     "prg",
-    "dusklet-fade prg PICTURE FADE -o OUT.prg [--fade-out] [--delay MS] [--fade-table ladder|smooth|FILE | --ladder FILE]\n"
+    "dusklet-fade prg PICTURE FADE -o OUT.prg [--in-place] [--fade-out] [--delay MS] [--fade-table ladder|smooth|FILE | --ladder FILE]\n"
     "       [--palette FILE] [--sid TUNE.sid [--song N]] [--out-fade same|FADE2 [--hold key|SECONDS]] [--map] [--symbols FILE]",
     "Writes a C64 program that shows PICTURE and plays the fade of the fadedata file FADE in\n"
     "C64 colours: each cell steps through darker colours of its fade table instead of blending\n"
     "with black. PICTURE is a Koala (.koa, .kla) or Advanced Art Studio (.art, .aas, .hpi) file,\n"
     "or a PNG, GIF or BMP that obeys the C64's rules (see convert). Load the program with\n"
-    "LOAD\"OUT\",8,1 and RUN on a PAL C64, or drop it into an emulator. It plays frames 1 to\n"
-    "272, then waits for a key and plays again. A multicolour picture's background colour, which\n"
+    "LOAD\"OUT\",8,1 and RUN on a PAL, NTSC or old NTSC C64, or drop it into an emulator. It\n"
+    "plays frames 1 to 272, then waits for a key and plays again. A multicolour picture's background colour, which\n"
     "the whole screen shares, is black until every cell shows its own colours (fade-in), or from\n"
     "the first frame in which a cell changes (fade-out).\n"
     "\n"
-    "The file loads at $0801 (10 SYS2061); $080d jumps to the player, $0810 to init (frame 0)\n"
-    "and $0813 to step (the next frame; carry set once frame 272 is done), which use no ROM\n"
-    "routine, no interrupt and no raster wait.\n"
+    "Every video frame shows exactly one fade frame, and no cell is ever half drawn: each\n"
+    "fade frame is drawn into a second screen matrix while the first shows, its colour memory\n"
+    "is written behind the raster beam, and the matrices are switched in the lower border. A\n"
+    "step too heavy for its frames keeps the last fade frame on screen until it is complete:\n"
+    "the fade slows, it never tears. The program tells PAL and NTSC machines apart and keeps\n"
+    "the delay in milliseconds on each.\n"
+    "\n"
+    "  --in-place     the plain program instead, for your own code: it loads at $0801 (10\n"
+    "                 SYS2061); $080d jumps to its player, $0810 to init (frame 0) and $0813\n"
+    "                 to step (the next frame; carry set once frame 272 is done), which use\n"
+    "                 no ROM routine, no interrupt and no raster wait. It draws in place, once\n"
+    "                 per PAL frame at raster line 251, and a heavy step can show two fade\n"
+    "                 frames in one video frame. Not with --sid or --out-fade.\n"
     "\n"
     "  -o OUT.prg     the program file to write (-: standard output); required\n"
     "  --fade-out     play the fade-out (the picture sinks into black); default: the fade-in\n"
     "  --delay MS     milliseconds per fade frame, 1..5000 (default 40); the program shows each\n"
-    "                 frame for round(MS / 20) video frames of 20 ms, at least one\n"
+    "                 frame for round(MS / 20) PAL frames of 20 ms, at least one, and as long\n"
+    "                 on an NTSC machine (2 or 3 of its frames for 40 ms)\n"
     "  --fade-table ladder|smooth|FILE\n"
     "                 the colours each colour steps through (see below; default: ladder)\n"
     "  --ladder FILE  16 bytes, the colours 0..15 from black to white with 0 first (default:\n"
     "                 0 6 9 11 2 4 8 12 14 10 5 15 3 7 13 1); the fade table of that ladder\n"
     "  --palette FILE the palette an image PICTURE was drawn in (see below)\n"
     "  --sid TUNE.sid a PSID tune (header versions 1 to 4) to play while the picture shows,\n"
-    "                 fades and waits, once per video frame from a raster interrupt\n"
+    "                 fades and waits, from a raster interrupt: 50 calls a second for a PAL\n"
+    "                 tune, 60 for an NTSC tune (its header's flags), on either machine; a\n"
+    "                 tune for either or of unknown clock once per video frame\n"
     "  --song N       the song to play, counted from 1 (default: the tune's start song)\n"
     "  --out-fade same|FADE2\n"
     "                 a sequence: the fade-in, a hold, then the fade-out with the same grid or\n"
@@ -217,10 +234,10 @@ const command_entry prg_command{
     "  --map          print the program's memory map: what lies where, and what is free\n"
     "  --symbols FILE write the program's labels as a VICE monitor label file\n"
     "\n"
-    "With --sid or --out-fade the program is planned around the tune: it switches BASIC and\n"
+    "The program is planned around the tune, if any: it switches BASIC and\n"
     "the KERNAL off (a tune may load at $e000-$fff9) and uses no ROM routine. The tune's init\n"
     "is called with the song number - 1 in A before the picture shows; its play routine at\n"
-    "raster line 251, the first line of the lower border, once per PAL frame; the fade steps\n"
+    "raster line 251, the first line of the lower border (on every machine); the fade steps\n"
     "in between and slows down when a step needs more than its frames. The fade players keep\n"
     "their bytes in the zero page at $f0-$f4. Refused: RSID tunes, tunes timed by a CIA timer,\n"
     "a play address of 0, tunes below $0400 or over $d000-$dfff, over the program at $0801 or\n"

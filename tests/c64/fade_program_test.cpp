@@ -103,7 +103,7 @@ TEST_P(fade_program, every_frame_on_the_machine_is_the_cores_frame)
     const fade_grid grid = make_grid(c.shape);
     c64_fade_settings settings{c.mode, default_ladder};
 
-    std::vector<std::string> args{"prg", picture_path,
+    std::vector<std::string> args{"prg", "--in-place", picture_path,
                                   write_scratch_file("grid.fade", std::vector<std::uint8_t>(grid.begin(), grid.end())),
                                   "-o", scratch_dir() + "/fade.prg"};
     if (c.mode == fade_out)

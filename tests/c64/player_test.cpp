@@ -157,7 +157,7 @@ long run_cycles(const std::string& image_text, const std::string& name)
 // in the same place, through tests/c64/harness.asm as tools/bench-c64 counts them.
 long prg_step_cycles(const std::vector<std::string>& fade_args)
 {
-    std::vector<std::string> args{"prg"};
+    std::vector<std::string> args{"prg", "--in-place"};
     args.insert(args.end(), fade_args.begin(), fade_args.end());
     args.insert(args.end(), {"-o", scratch_dir() + "/fade.prg"});
     const program_result made = run_program(DUSKLET_FADE_BINARY, args);

@@ -62,9 +62,9 @@ std::string screen_difference(const c64_machine& m, const expected_fade& fade, i
     return machine_screen_difference(m, fade.kind, *fade.picture, fade.grid, fade.settings, frame);
 }
 
-// Runs init (unless the run has reached it already) and every step of one fade through their
-// links, comparing the screen after each (frame 0 once the program waits for the first step: it
-// turns the display on after init).
+// Runs init (unless the run has reached it already) and every commit of one fade through their
+// links (the step before each draws the frame where it does not show yet; the commit returns once
+// it shows), comparing the screen after each (frame 0 once the program waits for the first step).
 void play_fade(c64_machine& m, std::optional<std::uint16_t> init, std::uint16_t step, std::uint16_t wait_step,
                const expected_fade& fade, const char* what)
 {
@@ -119,7 +119,8 @@ TEST_P(show_run, plays_the_tune_every_frame_and_the_whole_sequence)
     ASSERT_EQ(made.exit_status, 0) << made.errors;
     const std::vector<std::uint8_t> prg = read_whole_file(out);
     auto labels = read_vice_label_file(labels_path);
-    for (const char* name : {"link_in_init", "link_in_step", "link_out_init", "link_out_step", "wait_step", "stop"})
+    for (const char* name : {"link_in_init", "link_in_step", "link_in_commit", "link_out_init", "link_out_step", "link_out_commit",
+                             "wait_step", "stop"})
         ASSERT_TRUE(labels.contains(name)) << name;
 
     auto m = std::make_unique<c64_machine>();
@@ -130,7 +131,7 @@ TEST_P(show_run, plays_the_tune_every_frame_and_the_whole_sequence)
     ASSERT_TRUE(machine_start_program(*m, prg)) << machine_fault_text(m->fault);
     m->on_frame = [&](c64_machine& machine, std::uint64_t) { plays_by_frame.push_back(machine.entries[play]); };
 
-    play_fade(*m, labels.at("link_in_init"), labels.at("link_in_step"), labels.at("wait_step"), first_fade, "fade-in");
+    play_fade(*m, labels.at("link_in_init"), labels.at("link_in_commit"), labels.at("wait_step"), first_fade, "fade-in");
     if (HasFatalFailure())
         return;
     const std::uint64_t faded_in = machine_frame(*m);
@@ -151,7 +152,7 @@ TEST_P(show_run, plays_the_tune_every_frame_and_the_whole_sequence)
         EXPECT_GE(held, static_cast<std::uint64_t>(50 * c.hold_seconds));
         EXPECT_LE(held, static_cast<std::uint64_t>(50 * c.hold_seconds + 2));
     }
-    play_fade(*m, std::nullopt, labels.at("link_out_step"), labels.at("wait_step"), second_fade, "fade-out");
+    play_fade(*m, std::nullopt, labels.at("link_out_commit"), labels.at("wait_step"), second_fade, "fade-out");
     if (HasFatalFailure())
         return;
 

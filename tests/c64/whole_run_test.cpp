@@ -1,4 +1,4 @@
-// The program `dusklet-fade prg` writes, run on the test model as a C64 runs
+// The plain program `dusklet-fade prg --in-place` writes, run on the test model as a C64 runs
 // it: loaded at its address, started from its BASIC line's SYS 2061 with
 // the KERNAL's interrupt running, paced by the raster, waiting for a key.
 // After init and after every step (at the instruction the call returns to)
@@ -100,7 +100,7 @@ TEST_P(whole_run, plays_every_frame_at_its_pace_and_again_after_a_key)
                                               : parse_art_studio(picture_bytes, p.picture, reason))
         << reason;
 
-    std::vector<std::string> args{"prg", picture_path,
+    std::vector<std::string> args{"prg", "--in-place", picture_path,
                                   write_scratch_file("grid.fade", std::vector<std::uint8_t>(p.grid.begin(), p.grid.end())),
                                   "-o", scratch_dir() + "/fade.prg", "--delay", std::to_string(c.delay_ms)};
     if (c.mode == fade_out)

@@ -36,7 +36,7 @@ TEST(prg, writes_a_program_with_its_entry_points_and_the_picture)
     const std::string koala = write_scratch_file("picture.koa", koala_file_bytes(picture));
     const std::string out = scratch_dir() + "/fade.prg";
     const program_result result =
-        run_program(DUSKLET_FADE_BINARY, {"prg", koala, grid_file(), "-o", out, "--delay", "100"});
+        run_program(DUSKLET_FADE_BINARY, {"prg", "--in-place", koala, grid_file(), "-o", out, "--delay", "100"});
     ASSERT_EQ(result.exit_status, 0) << result.errors;
     EXPECT_TRUE(result.output.empty());
     EXPECT_TRUE(result.errors.empty());
@@ -55,10 +55,10 @@ TEST(prg, writes_a_program_with_its_entry_points_and_the_picture)
 
     // An Art Studio picture needs no colour memory; standard output takes the same bytes.
     const std::string art = write_scratch_file("picture.art", art_studio_file_bytes(picture));
-    const program_result hires = run_program(DUSKLET_FADE_BINARY, {"prg", art, grid_file(), "-o", "-"});
+    const program_result hires = run_program(DUSKLET_FADE_BINARY, {"prg", "--in-place", art, grid_file(), "-o", "-"});
     ASSERT_EQ(hires.exit_status, 0) << hires.errors;
     EXPECT_EQ(hires.output.size(), static_cast<std::size_t>(c64_layout::end_hires - c64_layout::load_address + 2));
-    const program_result again = run_program(DUSKLET_FADE_BINARY, {"prg", art, grid_file(), "-o", out});
+    const program_result again = run_program(DUSKLET_FADE_BINARY, {"prg", "--in-place", art, grid_file(), "-o", out});
     ASSERT_EQ(again.exit_status, 0) << again.errors;
     const std::vector<std::uint8_t> file = read_whole_file(out);
     EXPECT_EQ(hires.output, std::string(file.begin(), file.end()));
@@ -126,7 +126,7 @@ TEST(prg, map_and_labels_of_the_plain_program_and_of_a_program_with_a_tune)
     const std::string out = scratch_dir() + "/fade.prg";
     const std::string labels = scratch_dir() + "/fade.lbl";
     const program_result plain =
-        run_program(DUSKLET_FADE_BINARY, {"prg", koala, grid_file(), "-o", out, "--map", "--symbols", labels});
+        run_program(DUSKLET_FADE_BINARY, {"prg", "--in-place", koala, grid_file(), "-o", out, "--map", "--symbols", labels});
     ASSERT_EQ(plain.exit_status, 0) << plain.errors;
     EXPECT_NE(plain.output.find("$0400-$07e7  screen memory\n"), std::string::npos) << plain.output;
     EXPECT_NE(plain.output.find("$2000-$3f3f  bitmap\n"), std::string::npos) << plain.output;
@@ -157,7 +157,7 @@ TEST(prg, map_and_labels_of_the_plain_program_and_of_a_program_with_a_tune)
     EXPECT_TRUE(std::equal(fields.data.begin(), fields.data.end(), prg.begin() + (0x1000 - 0x0801 + 2)));
 
     // With the program on standard output, the map goes to standard error.
-    const program_result piped = run_program(DUSKLET_FADE_BINARY, {"prg", koala, grid_file(), "-o", "-", "--map"});
+    const program_result piped = run_program(DUSKLET_FADE_BINARY, {"prg", "--in-place", koala, grid_file(), "-o", "-", "--map"});
     ASSERT_EQ(piped.exit_status, 0) << piped.errors;
     EXPECT_NE(piped.errors.find("$2000-$3f3f  bitmap\n"), std::string::npos) << piped.errors;
 }

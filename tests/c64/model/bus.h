@@ -2,7 +2,8 @@
 // machine (machine.cpp).  Every bus cycle advances the cycle counter by one;
 // a read of RAM stays inline, anything else (absent ROM, the I/O chips, the
 // processor port) goes through io.cpp, which first brings the raster and the
-// timers up to the cycle of the access.
+// timers up to the cycle of the access.  A bad line stops the CPU here, at
+// its bus: the CPU itself knows nothing of it.
 #pragma once
 
 #include "tests/c64/model/c64_machine.h"
@@ -15,8 +16,14 @@ std::uint8_t bus_read_slow(c64_machine& m, std::uint16_t address);
 // A write of the processor port ($00/$01) or of the I/O area when it is mapped in.
 void bus_write_slow(c64_machine& m, std::uint16_t address, std::uint8_t value);
 
+// The VIC-II takes the bus on a bad line: called when the cycle reaches ba_cycle; a read (or a
+// fourth write) waits until the CPU may run again.
+void bus_bad_line(c64_machine& m, bool write);
+
 inline std::uint8_t bus_read(c64_machine& m, std::uint16_t address)
 {
+    if (m.cycle >= m.ba_cycle)
+        bus_bad_line(m, false);
     const std::uint8_t value =
         m.read_map[address >> 12] == region_ram ? m.ram[address] : bus_read_slow(m, address);
     ++m.cycle;
@@ -25,6 +32,8 @@ inline std::uint8_t bus_read(c64_machine& m, std::uint16_t address)
 
 inline void bus_write(c64_machine& m, std::uint16_t address, std::uint8_t value)
 {
+    if (m.cycle >= m.ba_cycle)
+        bus_bad_line(m, true);
     if (address < 2 || m.write_map[address >> 12] == region_io)
         bus_write_slow(m, address, value);
     else
@@ -33,7 +42,15 @@ inline void bus_write(c64_machine& m, std::uint16_t address, std::uint8_t value)
 }
 
 // A cycle in which the bus does nothing the model looks at (the chip's dummy reads).
-inline void bus_idle(c64_machine& m) { ++m.cycle; }
+inline void bus_idle(c64_machine& m)
+{
+    if (m.cycle >= m.ba_cycle)
+        bus_bad_line(m, false);
+    ++m.cycle;
+}
+
+// Finds the next bad line from cycle now on (after a $d011 write, a stall, or at boot).
+void schedule_bad_line(c64_machine& m, std::uint64_t now);
 
 // Processes every raster line start and timer underflow due at or before cycle now.
 void machine_catch_up(c64_machine& m, std::uint64_t now);

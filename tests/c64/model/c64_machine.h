@@ -49,8 +49,21 @@
 // underflows the cycle after 0 (a period of latch + 1 cycles), continuously
 // or once, and a force load reloads it at once.
 //
-// Limits: no bad lines or sprite DMA (the CPU is never stopped; a PAL frame
-// is always 312 x 63 = 19,656 cycles), no sprites, no light pen, no SID
+// The video standard is chosen at boot: PAL (6569, 312 lines of 63 cycles),
+// NTSC (6567R8, 263 lines of 65) or old NTSC (6567R56A, 262 lines of 64).
+// Bad lines: a line L in $30-$f7 is one while $d011 has the display on (bit
+// 4) and (L & 7) == ($d011 & 7).  On it BA goes low at line cycle 11 (cycle
+// 12 counted from 1); the CPU finishes up to three write cycles and stalls at
+// its first read until line cycle 54, when it runs again (43 cycles for a CPU
+// that only reads).  At that stall the VIC-II fetches the row's 40 screen
+// bytes (through the bank and $d018 of that moment) and 40 colour nibbles,
+// and the row shows them for its eight lines: m.vic.rows keeps what each row
+// fetched, in which frame, with $d021 as it was then.  A write to $d021 that
+// changes it while the beam draws the rows is counted (m.vic.background_
+// changes_in_picture).  Simplified: the display counts as on whenever $d011
+// bit 4 is set (the chip looks at line $30 only).
+//
+// Limits: no sprite DMA, no sprites, no light pen, no SID
 // sound (its registers only), no TOD clock or serial port in the CIAs, CIA
 // timers count system cycles only (a timer B set to count timer A
 // underflows or the CNT pin stands still) and start counting in the cycle
@@ -68,6 +81,30 @@
 inline constexpr int pal_cycles_per_line = 63;
 inline constexpr int pal_lines = 312;
 inline constexpr int pal_cycles_per_frame = pal_cycles_per_line * pal_lines;  // 19,656
+
+enum class video_standard { pal, ntsc, old_ntsc };
+
+struct video_timing {
+    int cycles_per_line;
+    int lines;
+    int cycles_per_frame() const { return cycles_per_line * lines; }
+};
+
+// PAL 6569: 312 x 63; NTSC 6567R8: 263 x 65; old NTSC 6567R56A: 262 x 64.
+constexpr video_timing timing_of(video_standard standard)
+{
+    return standard == video_standard::pal ? video_timing{63, 312}
+         : standard == video_standard::ntsc ? video_timing{65, 263}
+                                             : video_timing{64, 262};
+}
+
+// A bad line's timing within its line: BA low, the CPU running again.
+inline constexpr int bad_line_ba_cycle = 11;
+inline constexpr int bad_line_resume_cycle = 54;
+inline constexpr int first_bad_line = 0x30;
+inline constexpr int last_bad_line = 0xf7;
+inline constexpr int screen_rows = 25;
+inline constexpr int screen_columns = 40;
 
 // Bits of the 6502's status register.
 inline constexpr std::uint8_t flag_c = 0x01;
@@ -129,12 +166,25 @@ struct cia_chip {
     std::array<std::uint8_t, 16> registers{};  // TOD, serial data: kept as written, nothing more
 };
 
+// What a character row fetched at its bad line, and so shows for its eight lines.
+struct vic_row {
+    std::array<std::uint8_t, screen_columns> screen{};
+    std::array<std::uint8_t, screen_columns> colour{};  // low nibbles
+    std::uint8_t background = 0;                        // $d021 at the fetch
+    std::uint64_t frame = UINT64_MAX;                   // the video frame of the fetch
+    std::uint64_t cycle = 0;
+};
+
 struct vic_chip {
     std::array<std::uint8_t, 0x40> registers{};  // as last written ($d011 bit 7: compare bit 8)
     int compare_line = 0;                        // the raster compare, 9 bits
     std::uint8_t irq_flags = 0;                  // $d019 bits 0-3 (bit 0: raster)
     std::uint8_t irq_enable = 0;                 // $d01a bits 0-3
     std::uint64_t raster_interrupts = 0;         // compare matches so far
+    std::array<vic_row, screen_rows> rows{};     // the last fetch of each row
+    std::uint64_t bad_lines = 0;                 // bad lines so far
+    std::uint64_t stolen_cycles = 0;             // cycles the CPU stood still for them
+    std::uint64_t background_changes_in_picture = 0;  // $d021 changed while rows were drawn
 };
 
 struct sid_chip {
@@ -159,6 +209,8 @@ struct machine_boot_options {
     int start_line = 0;                     // raster line at cycle 0, 0..311
     int start_line_cycle = 0;               // cycle within that line, 0..62
     std::uint16_t timer_a_counter = 0x4025; // CIA 1 timer A at cycle 0: a whole period before its IRQ
+    video_standard video = video_standard::pal;
+    bool bad_lines = true;                  // false: the CPU is never stopped (a plain 6502 system)
 };
 
 struct c64_machine {
@@ -194,7 +246,17 @@ struct c64_machine {
     std::uint64_t interrupt_cycle = 0;  // when the last IRQ or NMI sequence started
 
     // The raster: line 0 of frame 0 started raster_origin cycles before cycle 0.
+    video_standard video = video_standard::pal;
+    int cycles_per_line = pal_cycles_per_line;
+    int lines = pal_lines;
+    std::uint64_t cycles_per_frame = pal_cycles_per_frame;
     std::uint64_t raster_origin = 0;
+    // The next bad line: BA goes low at ba_cycle (UINT64_MAX: none to come), the CPU runs
+    // again at resume_cycle.
+    bool bad_lines = true;
+    std::uint64_t ba_cycle = UINT64_MAX;
+    std::uint64_t resume_cycle = 0;
+    int ba_line = 0;
     std::uint64_t next_line_cycle = 0;   // when the next raster line starts
     std::uint64_t next_event_cycle = 0;  // the earliest line start or timer underflow to come
 
@@ -210,7 +272,7 @@ struct c64_machine {
     std::uint64_t open_bus_reads = 0;  // reads of $de00-$dfff (no cartridge: they give $ff here)
     machine_fault fault;
 
-    // Called at the start of every raster line (line 0..311) and, after that line's call, of
+    // Called at the start of every raster line (line 0..lines - 1) and, after that line's call, of
     // every frame (line 0); they may read the machine and press keys but not run it.
     std::function<void(c64_machine&, int line)> on_line;
     std::function<void(c64_machine&, std::uint64_t frame)> on_frame;
@@ -274,7 +336,7 @@ bool machine_run_until_raster(c64_machine& m, std::uint64_t frame, int line);
 // The cycle at which raster line `line` of video frame `frame` starts (may lie before cycle 0).
 std::int64_t machine_raster_cycle(const c64_machine& m, std::uint64_t frame, int line);
 
-// The raster line (0..311), the cycle within it (0..62) and the video frame (frames since
+// The raster line (0..lines - 1), the cycle within it (0..cycles_per_line - 1) and the video frame (frames since
 // cycle 0 started with line 0 of frame 0... see machine_boot_options) at the current cycle.
 int machine_raster_line(const c64_machine& m);
 int machine_line_cycle(const c64_machine& m);

@@ -29,7 +29,37 @@ std::uint8_t port_read_value(const c64_machine& m)
 
 int raster_line_at(const c64_machine& m, std::uint64_t cycle)
 {
-    return static_cast<int>((cycle + m.raster_origin) / pal_cycles_per_line % pal_lines);
+    return static_cast<int>((cycle + m.raster_origin) / static_cast<unsigned>(m.cycles_per_line) %
+                            static_cast<unsigned>(m.lines));
+}
+
+bool is_bad_line(const c64_machine& m, int line)
+{
+    const std::uint8_t d011 = m.vic.registers[0x11];
+    return m.bad_lines && (d011 & 0x10) != 0 && line >= first_bad_line && line <= last_bad_line &&
+           (line & 7) == (d011 & 7);
+}
+
+// The row a bad line fetches with the vertical scroll of now.
+int bad_line_row(const c64_machine& m, int line) { return (line - first_bad_line - (m.vic.registers[0x11] & 7)) / 8; }
+
+// The VIC-II's c-accesses of a bad line: the row's screen bytes and colour nibbles.
+void fetch_row(c64_machine& m, int line)
+{
+    const int row = bad_line_row(m, line);
+    if (row < 0 || row >= screen_rows)
+        return;
+    vic_row& r = m.vic.rows[static_cast<std::size_t>(row)];
+    const int matrix = (m.vic.registers[0x18] >> 4) * 0x400;
+    for (int column = 0; column < screen_columns; ++column) {
+        const int cell = row * screen_columns + column;
+        r.screen[static_cast<std::size_t>(column)] = machine_vic_peek(m, matrix + cell);
+        r.colour[static_cast<std::size_t>(column)] = m.colour_ram[static_cast<std::size_t>(cell)];
+    }
+    r.background = m.vic.registers[0x21] & 0x0f;
+    r.frame = machine_frame(m);
+    r.cycle = m.cycle;
+    ++m.vic.bad_lines;
 }
 
 // The lines of a port as the chip drives them: outputs as latched, inputs pulled up.
@@ -126,9 +156,23 @@ std::uint8_t vic_read(const c64_machine& m, int reg)
 void vic_write(c64_machine& m, int reg, std::uint8_t value)
 {
     vic_chip& vic = m.vic;
+    const std::uint8_t before = vic.registers[static_cast<std::size_t>(reg)];
     vic.registers[static_cast<std::size_t>(reg)] = value;
     switch (reg) {
-    case 0x11: set_compare_line(m, (vic.compare_line & 0xff) | (value & 0x80) << 1); break;
+    case 0x11:
+        set_compare_line(m, (vic.compare_line & 0xff) | (value & 0x80) << 1);
+        schedule_bad_line(m, m.cycle);
+        break;
+    case 0x21: {
+        // Inside the rows (from the first bad line to the end of the last row) a new colour
+        // shows in part of the picture only.
+        const int line = raster_line_at(m, m.cycle);
+        const int top = first_bad_line + (vic.registers[0x11] & 7);
+        if (((before ^ value) & 0x0f) != 0 && (vic.registers[0x11] & 0x10) != 0 && line >= top &&
+            line < top + 8 * screen_rows)
+            ++vic.background_changes_in_picture;
+        break;
+    }
     case 0x12: set_compare_line(m, (vic.compare_line & 0x100) | value); break;
     case 0x19:
         vic.irq_flags &= static_cast<std::uint8_t>(~value & 0x0f);
@@ -285,7 +329,7 @@ void machine_catch_up(c64_machine& m, std::uint64_t now)
     while (m.next_event_cycle <= now) {
         const std::uint64_t at = m.next_event_cycle;
         if (m.next_line_cycle == at) {
-            m.next_line_cycle += pal_cycles_per_line;
+            m.next_line_cycle += static_cast<std::uint64_t>(m.cycles_per_line);
             start_raster_line(m, at);
         }
         if (timer_next_underflow(m.cia1.timer_a, false) == at)
@@ -298,6 +342,43 @@ void machine_catch_up(c64_machine& m, std::uint64_t now)
             timer_underflow(m, m.cia2, m.cia2.timer_b, 0x02, at);
         schedule_events(m);
     }
+}
+
+void schedule_bad_line(c64_machine& m, std::uint64_t now)
+{
+    m.ba_cycle = UINT64_MAX;
+    if (!m.bad_lines || (m.vic.registers[0x11] & 0x10) == 0)
+        return;
+    // The first line from now whose BA cycle is still to come, at most a frame and a line on.
+    const std::uint64_t position = now + m.raster_origin;
+    const auto per_line = static_cast<std::uint64_t>(m.cycles_per_line);
+    std::uint64_t line_number = position / per_line;  // lines since line 0 of frame 0
+    if (position % per_line > static_cast<std::uint64_t>(bad_line_ba_cycle))
+        ++line_number;
+    for (int i = 0; i <= m.lines; ++i, ++line_number) {
+        const int line = static_cast<int>(line_number % static_cast<std::uint64_t>(m.lines));
+        if (is_bad_line(m, line)) {
+            const std::uint64_t start = line_number * per_line - m.raster_origin;
+            m.ba_cycle = start + bad_line_ba_cycle;
+            m.resume_cycle = start + bad_line_resume_cycle;
+            m.ba_line = line;
+            return;
+        }
+    }
+}
+
+void bus_bad_line(c64_machine& m, bool write)
+{
+    // Up to three write cycles go on after BA fell; the VIC-II then has the bus until
+    // resume_cycle (its c-accesses run from cycle 14 on, so writes before them are seen).
+    if (write && m.cycle < m.ba_cycle + 3)
+        return;
+    fetch_row(m, m.ba_line);
+    if (m.cycle < m.resume_cycle) {
+        m.vic.stolen_cycles += m.resume_cycle - m.cycle;
+        m.cycle = m.resume_cycle;
+    }
+    schedule_bad_line(m, m.cycle);
 }
 
 void record_fault(c64_machine& m, machine_fault_kind kind, std::uint16_t address)

@@ -75,21 +75,30 @@ void machine_boot(c64_machine& m, const machine_boot_options& options)
     m.cia2.prb = 0xff;
     m.cia2.ddrb = 0x00;
 
-    const int line = std::clamp(options.start_line, 0, pal_lines - 1);
-    const int line_cycle = std::clamp(options.start_line_cycle, 0, pal_cycles_per_line - 1);
-    m.raster_origin = static_cast<std::uint64_t>(line * pal_cycles_per_line + line_cycle);
-    m.next_line_cycle = static_cast<std::uint64_t>(pal_cycles_per_line - line_cycle);
+    const video_timing timing = timing_of(options.video);
+    m.video = options.video;
+    m.cycles_per_line = timing.cycles_per_line;
+    m.lines = timing.lines;
+    m.cycles_per_frame = static_cast<std::uint64_t>(timing.cycles_per_frame());
+    const int line = std::clamp(options.start_line, 0, m.lines - 1);
+    const int line_cycle = std::clamp(options.start_line_cycle, 0, m.cycles_per_line - 1);
+    m.raster_origin = static_cast<std::uint64_t>(line * m.cycles_per_line + line_cycle);
+    m.next_line_cycle = static_cast<std::uint64_t>(m.cycles_per_line - line_cycle);
+    m.bad_lines = options.bad_lines;
 
     update_banking(m);
     m.cpu.p = flag_u | flag_i;
     m.poll_i = flag_i;
     update_interrupt_lines(m, 0);
     schedule_events(m);
+    schedule_bad_line(m, 0);
 }
 
 void machine_boot_plain(c64_machine& m)
 {
-    machine_boot(m);
+    machine_boot_options options;
+    options.bad_lines = false;
+    machine_boot(m, options);
     m.ram.fill(0);
     m.ram_under_port = {0, 0};
     m.port_data = 0x34;
@@ -225,21 +234,22 @@ bool machine_run_until_raster(c64_machine& m, std::uint64_t frame, int line)
 
 std::int64_t machine_raster_cycle(const c64_machine& m, std::uint64_t frame, int line)
 {
-    return static_cast<std::int64_t>(frame * pal_cycles_per_frame) + std::int64_t{line} * pal_cycles_per_line -
+    return static_cast<std::int64_t>(frame * m.cycles_per_frame) + std::int64_t{line} * m.cycles_per_line -
            static_cast<std::int64_t>(m.raster_origin);
 }
 
 int machine_raster_line(const c64_machine& m)
 {
-    return static_cast<int>((m.cycle + m.raster_origin) / pal_cycles_per_line % pal_lines);
+    return static_cast<int>((m.cycle + m.raster_origin) / static_cast<unsigned>(m.cycles_per_line) %
+                            static_cast<unsigned>(m.lines));
 }
 
 int machine_line_cycle(const c64_machine& m)
 {
-    return static_cast<int>((m.cycle + m.raster_origin) % pal_cycles_per_line);
+    return static_cast<int>((m.cycle + m.raster_origin) % static_cast<unsigned>(m.cycles_per_line));
 }
 
-std::uint64_t machine_frame(const c64_machine& m) { return (m.cycle + m.raster_origin) / pal_cycles_per_frame; }
+std::uint64_t machine_frame(const c64_machine& m) { return (m.cycle + m.raster_origin) / m.cycles_per_frame; }
 
 void machine_set_key(c64_machine& m, matrix_key key, bool down)
 {

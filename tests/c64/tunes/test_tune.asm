@@ -1,13 +1,13 @@
 ; A PSID tune for the tests, assembled by 64tass into a whole .sid file:
 ;   64tass -b -D LOAD=$1000 -D TUNE_SIZE=4096 -D PLAY_ROUNDS=2 -D PLAY_REST=75 \
-;       -o tune.sid test_tune.asm
+;       -D FLAGS=$14 -o tune.sid test_tune.asm
 ; It loads at LOAD and fills TUNE_SIZE bytes (code first, then padding); init
 ; keeps the song number it is given (at LOAD + 8) and clears the count; play
 ; counts its own calls (16 bits, at LOAD + 6), writes the count into voice
 ; 1's frequency and the volume into $d418, and then spends PLAY_ROUNDS times
 ; 1,281 cycles and PLAY_REST times 5 in delay loops, as the play routine of a
 ; real tune spends its time (2, 75: about 3,000 cycles in all).  Header version 2, three songs, start song 2, all timed by
-; the video frame, PAL, 6581.
+; the video frame, PAL (FLAGS=$14) or NTSC (FLAGS=$18), 6581.
 
         .cpu "6502"
 
@@ -27,7 +27,7 @@
         .fill 32 - len("The Dusklet developers"), 0
         .text "2026 The Dusklet developers"
         .fill 32 - len("2026 The Dusklet developers"), 0
-        .byte 0, $14                    ; flags: PAL, 6581
+        .byte 0, FLAGS                  ; flags: $14 PAL, $18 NTSC (6581 both)
         .byte 0, 0, 0, 0                ; start page, page length, second and third SID
         .word LOAD
 
