@@ -15,6 +15,9 @@
 //   void idle()                                       one cycle that touches nothing the
 //                                                     bus looks at (the chip's dummy reads)
 // A read-modify-write writes the unchanged value before the new one, as the chip does.
+// A bus may also provide, for speed, read_program (the instruction's own bytes at PC),
+// read_zero_page / write_zero_page (the zero-page addressing modes and pointers) and
+// read_stack / write_stack (page 1); without them those accesses are plain reads and writes.
 //
 // Sources: the MOS 6500 programming manual (documented opcodes and cycles), "No More
 // Secrets - NMOS 6510 Unintended Opcodes" (groovybits, v0.95) for the undocumented ones and
@@ -207,7 +210,58 @@ CPU6502_INLINE void set_flag(std::uint8_t& p, std::uint8_t flag, bool on)
 template <class Bus>
 CPU6502_INLINE std::uint8_t fetch(cpu_registers& r, Bus& bus)
 {
-    return bus.read(r.pc++);
+    if constexpr (requires { bus.read_program(r.pc); })
+        return bus.read_program(r.pc++);
+    else
+        return bus.read(r.pc++);
+}
+
+template <class Bus>
+CPU6502_INLINE std::uint8_t read_zero_page(Bus& bus, std::uint8_t address)
+{
+    if constexpr (requires { bus.read_zero_page(address); })
+        return bus.read_zero_page(address);
+    else
+        return bus.read(address);
+}
+
+template <class Bus>
+CPU6502_INLINE std::uint8_t read_stack(Bus& bus, std::uint16_t address)
+{
+    if constexpr (requires { bus.read_stack(address); })
+        return bus.read_stack(address);
+    else
+        return bus.read(address);
+}
+
+template <class Bus>
+CPU6502_INLINE void write_stack(Bus& bus, std::uint16_t address, std::uint8_t value)
+{
+    if constexpr (requires { bus.write_stack(address, value); })
+        bus.write_stack(address, value);
+    else
+        bus.write(address, value);
+}
+
+// A read or write of the operand: zero-page modes go to the zero page's own access.
+template <mode addressing, class Bus>
+CPU6502_INLINE std::uint8_t read_operand(Bus& bus, std::uint16_t address)
+{
+    if constexpr (addressing == mode::zero_page || addressing == mode::zero_page_x || addressing == mode::zero_page_y)
+        return read_zero_page(bus, static_cast<std::uint8_t>(address));
+    else
+        return bus.read(address);
+}
+
+template <mode addressing, class Bus>
+CPU6502_INLINE void write_operand(Bus& bus, std::uint16_t address, std::uint8_t value)
+{
+    if constexpr ((addressing == mode::zero_page || addressing == mode::zero_page_x ||
+                   addressing == mode::zero_page_y) &&
+                  requires { bus.write_zero_page(address, value); })
+        bus.write_zero_page(address, value);
+    else
+        bus.write(address, value);
 }
 
 template <class Bus>
@@ -221,13 +275,13 @@ CPU6502_INLINE std::uint16_t fetch_word(cpu_registers& r, Bus& bus)
 template <class Bus>
 CPU6502_INLINE void push(cpu_registers& r, Bus& bus, std::uint8_t value)
 {
-    bus.write(static_cast<std::uint16_t>(0x100 | r.s--), value);
+    write_stack(bus, static_cast<std::uint16_t>(0x100 | r.s--), value);
 }
 
 template <class Bus>
 CPU6502_INLINE std::uint8_t pull(cpu_registers& r, Bus& bus)
 {
-    return bus.read(static_cast<std::uint16_t>(0x100 | ++r.s));
+    return read_stack(bus, static_cast<std::uint16_t>(0x100 | ++r.s));
 }
 
 // base + index; a read spends a cycle more only when that crosses a page, a write or
@@ -261,14 +315,14 @@ CPU6502_INLINE std::uint16_t operand_address(cpu_registers& r, Bus& bus)
     } else if constexpr (addressing == mode::indirect_x) {
         const auto pointer = static_cast<std::uint8_t>(fetch(r, bus) + r.x);
         bus.idle();
-        const std::uint8_t low = bus.read(pointer);
-        const std::uint8_t high = bus.read(static_cast<std::uint8_t>(pointer + 1));
+        const std::uint8_t low = read_zero_page(bus, pointer);
+        const std::uint8_t high = read_zero_page(bus, static_cast<std::uint8_t>(pointer + 1));
         return static_cast<std::uint16_t>(low | high << 8);
     } else {
         static_assert(addressing == mode::indirect_y);
         const std::uint8_t pointer = fetch(r, bus);
-        const std::uint8_t low = bus.read(pointer);
-        const std::uint8_t high = bus.read(static_cast<std::uint8_t>(pointer + 1));
+        const std::uint8_t low = read_zero_page(bus, pointer);
+        const std::uint8_t high = read_zero_page(bus, static_cast<std::uint8_t>(pointer + 1));
         return indexed<how>(bus, static_cast<std::uint16_t>(low | high << 8), r.y);
     }
 }
@@ -539,19 +593,22 @@ CPU6502_INLINE bool execute_opcode(cpu_registers& r, Bus& bus)
     } else if constexpr (operation == op::nop && addressing == mode::implied) {
         bus.idle();
     } else if constexpr (is_read(operation) || operation == op::nop) {
-        read_operation<operation>(r, bus.read(operand_address<addressing, access::read>(r, bus)));
+        if constexpr (addressing == mode::immediate)
+            read_operation<operation>(r, fetch(r, bus));
+        else
+            read_operation<operation>(r, read_operand<addressing>(bus, operand_address<addressing, access::read>(r, bus)));
     } else if constexpr (is_modify(operation) && addressing == mode::accumulator) {
         bus.idle();
         r.a = modify_operation<operation>(r, r.a);
     } else if constexpr (is_modify(operation)) {
         const std::uint16_t address = operand_address<addressing, access::modify>(r, bus);
-        const std::uint8_t value = bus.read(address);
-        bus.write(address, value);  // the chip writes the unchanged value first
-        bus.write(address, modify_operation<operation>(r, value));
+        const std::uint8_t value = read_operand<addressing>(bus, address);
+        write_operand<addressing>(bus, address, value);  // the chip writes the unchanged value first
+        write_operand<addressing>(bus, address, modify_operation<operation>(r, value));
     } else if constexpr (operation == op::sta || operation == op::stx || operation == op::sty ||
                          operation == op::sax) {
         const std::uint16_t address = operand_address<addressing, access::write>(r, bus);
-        bus.write(address, operation == op::sta   ? r.a
+        write_operand<addressing>(bus, address, operation == op::sta   ? r.a
                            : operation == op::stx ? r.x
                            : operation == op::sty ? r.y
                                                   : static_cast<std::uint8_t>(r.a & r.x));
@@ -634,7 +691,7 @@ CPU6502_INLINE bool execute_opcode(cpu_registers& r, Bus& bus)
 // refused opcode (cpu_opcode_kind: unstable or jam), with pc back at that opcode and the cycle
 // of its fetch spent.
 template <class Bus>
-inline bool cpu_step(cpu_registers& r, Bus& bus)
+CPU6502_INLINE bool cpu_step(cpu_registers& r, Bus& bus)
 {
     using namespace cpu6502;
     switch (fetch(r, bus)) {
