@@ -94,6 +94,19 @@ void add_player_labels(const fade_player& player, std::vector<memory_label>& lab
 
 }  // namespace
 
+std::string show_tune_clash(const psid_tune& tune)
+{
+    const bool clashes = ranges_overlap(tune.load, tune.end, c64_show::load_address, show_end()) ||
+                         ranges_overlap(tune.load, tune.end, c64_io_start, c64_io_end) ||
+                         ranges_overlap(tune.load, tune.end, vectors, 0x10000);
+    if (!clashes)
+        return "";
+    return "the tune at " + hex_address(tune.load) + "-" + hex_address(tune.end - 1) + " covers " +
+           (tune.load < show_end() ? "the program at $0801"
+            : tune.end > vectors   ? "the interrupt vectors at $fffa-$ffff"
+                                   : "the I/O area");
+}
+
 bool build_show_program(picture_kind kind, const c64_picture& picture, const fade_grid& first_grid,
                         const fade_grid& second_grid, const show_settings& settings, show_program& program,
                         std::string& reason)
@@ -113,14 +126,10 @@ bool build_show_program(picture_kind kind, const c64_picture& picture, const fad
     int move_pages = 0, move_from = 0, move_to = 0;
     if (tune != nullptr) {
         const std::string what = tune_text(*tune);
-        const bool clashes = std::ranges::any_of(p.used, [&](const memory_range& r) {
-            return ranges_overlap(tune->load, tune->end, r.start, r.end);
-        });
-        if (clashes) {
+        if (const std::string clash = show_tune_clash(*tune); !clash.empty()) {
             program.map = p.used;
             program.map.push_back({tune->load, tune->end, what});
-            reason = "the tune at " + hex_address(tune->load) + "-" + hex_address(tune->end - 1) + " covers " +
-                     (tune->load < show_end() ? "the program at $0801" : tune->end > vectors ? "the interrupt vectors at $fffa-$ffff" : "the I/O area");
+            reason = clash;
             return false;
         }
         p.used.push_back({tune->load, tune->end, what});

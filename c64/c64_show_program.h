@@ -59,6 +59,10 @@ struct show_budget {
 };
 show_budget show_frame_budget(int delay_ms, long worst_play_cycles, long worst_step_cycles);
 
+// Why the tune cannot lie where it loads beside the program (over the program at $0801, the
+// I/O area or the interrupt vectors), or "" when it can.
+std::string show_tune_clash(const psid_tune& tune);
+
 // Plans and builds the program for picture (Koala or Art Studio, by kind), first_grid's fade
 // and, for a sequence, second_grid's fade-out. False with a plain reason when the kind is
 // another, or when nothing can be placed around the tune; map then holds what was placed.

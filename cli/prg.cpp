@@ -204,7 +204,8 @@ int run(const command_entry& entry, const parsed_command& command)
             if (psid_song_uses_cia(tune, show_with.song))
                 return failure(*show.tune_path + ": song " + std::to_string(show_with.song) +
                                " is timed by a CIA timer; the program plays tunes once per video frame only");
-            if (!measure_tune(tune, show_with.song, footprint, error))
+            // A tune that cannot lie where it loads is refused by the plan, with its map.
+            if (show_tune_clash(tune).empty() && !measure_tune(tune, show_with.song, footprint, error))
                 return failure(*show.tune_path + ": the tune cannot be measured: " + error);
             show_with.footprint = &footprint;
             if (show.zero_page) {
