@@ -9,6 +9,7 @@
 
 #include "c64/cpu6502_execute.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -20,14 +21,31 @@ constexpr std::uint8_t start_stack = 0xf0;
 constexpr int pal_line_cycles = 63;
 constexpr int pal_lines = 312;
 
-// The memory the tune runs in, on the heap.
+// The memory the tune runs in, on the heap; pages: the pages written or loaded, so that the
+// next measurement clears only those and the extra RAM is looked for only there.
 struct measure_memory {
     std::array<std::uint8_t, 0x10000> memory{};
     std::array<std::uint8_t, 0x10000> state{};
+    std::array<bool, 256> pages{};
     std::array<std::uint8_t, 0x1000> io{};  // the chips' registers as last written
     std::array<bool, 256> zero_page_read{};
-    std::uint32_t noise = 0x1234567;
+    std::uint32_t noise = 0;
 };
+
+// Clears the memory for a new measurement, as if it were new.
+void clear_memory(measure_memory& m)
+{
+    for (std::size_t page = 0; page < m.pages.size(); ++page) {
+        if (!m.pages[page])
+            continue;
+        std::fill_n(m.memory.begin() + static_cast<std::ptrdiff_t>(page * 0x100), 0x100, 0);
+        std::fill_n(m.state.begin() + static_cast<std::ptrdiff_t>(page * 0x100), 0x100, 0);
+    }
+    m.pages.fill(false);
+    m.io.fill(0);
+    m.zero_page_read.fill(false);
+    m.noise = 0x1234567;
+}
 
 std::uint8_t io_read(measure_memory& m, std::uint16_t address, long cycles)
 {
@@ -88,6 +106,7 @@ struct measure_bus {
         }
         m.memory[address] = value;
         m.state[address] = state_written;
+        m.pages[address >> 8] = true;
     }
     [[gnu::always_inline]] void idle() { ++cycles; }
     // Code runs only where the check before each instruction found it, outside the I/O area.
@@ -177,6 +196,11 @@ bool run_call(measure_memory& m, long& clock, cpu_registers& registers, int addr
     registers = r;
     clock = bus.cycles;
     cycles = clock - start + 6;
+    if (returned && cycles > limit) {  // its last instruction ran past the limit
+        reason = "it takes " + with_commas(cycles) + " cycles, more than " + with_commas(limit) + " (the routine at " +
+                 hex(static_cast<unsigned>(address), 4) + ")";
+        return false;
+    }
     return returned;
 }
 
@@ -184,6 +208,10 @@ void collect_extra_ram(const measure_memory& memory, const psid_tune& tune, tune
 {
     int start = -1;
     for (int address = 0x200; address <= 0x10000; ++address) {
+        if (address < 0x10000 && start < 0 && !memory.pages[static_cast<std::size_t>(address >> 8)]) {
+            address += 0xff;  // nothing written in this page
+            continue;
+        }
         const bool extra = address < 0x10000 && (memory.state[static_cast<std::size_t>(address)] & state_written) != 0 &&
                            (address < tune.load || address >= tune.end);
         if (extra && start < 0)
@@ -207,7 +235,10 @@ bool measure_tune(const psid_tune& tune, int song, tune_footprint& footprint, st
                   const measure_limits& limits)
 {
     footprint = tune_footprint{};
-    auto memory = std::make_unique<measure_memory>();
+    // One memory per thread, kept: a new one would be 132 KiB to clear, most of it untouched.
+    thread_local const std::unique_ptr<measure_memory> memory = std::make_unique<measure_memory>();
+    clear_memory(*memory);
+    memory->pages[0] = memory->pages[1] = true;  // the zero page and the stack: written by bus calls
     long clock = 0;
     memory->memory[0] = 0x2f;
     memory->memory[1] = 0x35;
@@ -216,6 +247,7 @@ bool measure_tune(const psid_tune& tune, int song, tune_footprint& footprint, st
         const auto address = static_cast<std::size_t>(tune.load) + i;
         memory->memory[address] = tune.data[i];
         memory->state[address] = state_loaded;
+        memory->pages[address >> 8] = true;
     }
 
     cpu_registers r;
@@ -231,7 +263,7 @@ bool measure_tune(const psid_tune& tune, int song, tune_footprint& footprint, st
          ++call) {
         long cycles = 0;
         r.p = static_cast<std::uint8_t>((r.p & ~flag_d) | flag_i);  // called from the raster interrupt
-        if (!run_call(*memory, clock, r, tune.play, max_play_cycles, cycles, problem)) {
+        if (!run_call(*memory, clock, r, tune.play, limits.play_cycles, cycles, problem)) {
             reason = "in play call " + with_commas(call) + ", " + problem;
             return false;
         }

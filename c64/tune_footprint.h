@@ -33,6 +33,7 @@ inline constexpr long max_init_cycles = 10'000'000;
 // than enough_cycles.
 struct measure_limits {
     long init_cycles = max_init_cycles;
+    long play_cycles = max_play_cycles;
     int least_calls = 3'000;
     int most_calls = 15'000;
     long enough_cycles = 10'000'000;

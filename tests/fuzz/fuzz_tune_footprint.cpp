@@ -14,16 +14,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!parse_psid(std::span<const std::uint8_t>(data, size), tune, reason))
         return 0;
     measure_limits limits;
-    limits.init_cycles = 30'000;
-    limits.least_calls = 4;
-    limits.most_calls = 4;
+    // Short calls: a fuzzed tune mostly loops, and the limits are what ends it.
+    limits.init_cycles = 100;
+    limits.play_cycles = 100;
+    limits.least_calls = 2;
+    limits.most_calls = 2;
     tune_footprint footprint;
     if (!measure_tune(tune, tune.start_song, footprint, reason, limits)) {
         fuzz_require(reason.find('$') != std::string::npos);
         return 0;
     }
-    fuzz_require(footprint.play_calls == 4);
-    fuzz_require(footprint.worst_play_cycles <= max_play_cycles && footprint.init_cycles <= limits.init_cycles);
+    fuzz_require(footprint.play_calls == 2);
+    fuzz_require(footprint.worst_play_cycles <= limits.play_cycles && footprint.init_cycles <= limits.init_cycles);
     int last_end = 0x200;
     for (const memory_range& r : footprint.extra_ram) {
         fuzz_require(r.start >= last_end && r.start < r.end && r.end <= 0x10000);
