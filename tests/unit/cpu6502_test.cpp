@@ -4,9 +4,14 @@
 // flags, memory and cycles.  The documented opcodes are checked against
 // sim65 and the manual's cycles in tests/c64 (model_*_test.cpp).
 #include "c64/cpu6502.h"
+#include "c64/cpu6502_execute.h"
+
+#include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -23,7 +28,65 @@ struct opcode_case {
     int cycles;
 };
 
+// Plain RAM for a whole test program.
+struct ram_bus {
+    c64_memory memory{};
+    long cycles = 0;
+
+    std::uint8_t read(std::uint16_t address)
+    {
+        ++cycles;
+        return memory[address];
+    }
+    void write(std::uint16_t address, std::uint8_t value)
+    {
+        ++cycles;
+        memory[address] = value;
+    }
+    void idle() { ++cycles; }
+};
+
+// Runs the program file at load from start until it jumps to itself (where Klaus Dormann's tests
+// stop, on success and on failure); that address, or -1 at a refused opcode or after 200
+// million cycles.
+int run_until_it_stops(const std::string& path, int load, int start, ram_bus& bus)
+{
+    const std::vector<std::uint8_t> bytes = read_whole_file(path);
+    std::copy(bytes.begin(), bytes.begin() + std::min<std::ptrdiff_t>(std::ssize(bytes), 0x10000 - load),
+              bus.memory.begin() + load);
+    cpu_registers r;
+    r.pc = static_cast<std::uint16_t>(start);
+    while (bus.cycles < 200'000'000) {
+        const std::uint16_t before = r.pc;
+        if (!cpu_step(r, bus))
+            return -1;
+        if (r.pc == before)
+            return before;
+    }
+    return -1;
+}
+
 }  // namespace
+
+// Klaus Dormann's 6502 functional test and Bruce Clark's decimal test (github.com/Klaus2m5/
+// 6502_65C02_functional_tests), which are not part of this project: with DUSKLET_6502_TESTS set
+// to a folder holding 6502_functional_test.bin (the repository's bin_files build: loads at
+// $0000, starts at $0400, passes at $3469) and 6502_decimal_test.bin (assembled at $0200 with
+// every flag checked: chk_n, chk_v, chk_z and chk_c = 1; passes with ERROR, $0b, at 0).
+TEST(cpu6502, passes_klaus_dormanns_functional_and_decimal_tests_when_given)
+{
+    const char* folder = std::getenv("DUSKLET_6502_TESTS");
+    if (folder == nullptr || !std::filesystem::exists(std::string(folder) + "/6502_functional_test.bin"))
+        GTEST_SKIP() << "DUSKLET_6502_TESTS names no folder with the test binaries";
+    auto functional = std::make_unique<ram_bus>();
+    EXPECT_EQ(run_until_it_stops(std::string(folder) + "/6502_functional_test.bin", 0, 0x0400, *functional), 0x3469);
+    const std::string decimal_path = std::string(folder) + "/6502_decimal_test.bin";
+    if (!std::filesystem::exists(decimal_path))
+        return;
+    auto decimal = std::make_unique<ram_bus>();
+    EXPECT_GT(run_until_it_stops(decimal_path, 0x0200, 0x0200, *decimal), 0);
+    EXPECT_EQ(decimal->memory[0x0b], 0) << "the decimal test's ERROR byte";
+}
 
 TEST(cpu6502, runs_the_stable_undocumented_opcodes_as_published)
 {
