@@ -292,7 +292,11 @@ std::string zero_page_text(const std::array<bool, 256>& bytes)
             ++last;
         if (!text.empty())
             text += ", ";
-        text += hex(static_cast<unsigned>(i), 2) + (last > i ? "-" + hex(static_cast<unsigned>(last), 2) : "");
+        text += hex(static_cast<unsigned>(i), 2);
+        if (last > i) {
+            text += '-';
+            text += hex(static_cast<unsigned>(last), 2);
+        }
     }
     return text.empty() ? "none" : text;
 }

@@ -74,7 +74,11 @@ std::string with_commas(long value)
 
 std::string zero_page_range(int start)
 {
-    return "$" + hex_address(start).substr(3) + "-$" + hex_address(start + player_zero_page_size - 1).substr(3);
+    std::string text = "$";
+    text += hex_address(start).substr(3);
+    text += "-$";
+    text += hex_address(start + player_zero_page_size - 1).substr(3);
+    return text;
 }
 
 // The tune's footprint and the frame budget, the lines --map adds below the map.
