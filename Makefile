@@ -66,6 +66,7 @@ bench: deps
 	tools/bench-convert build-release
 	tools/bench-render build-release
 	tools/bench-c64 build-release
+	tools/bench-tune build-release
 	tools/bench-fuzz
 
 # The Debian package of the build, dusklet_<version>_amd64.deb, in $(BUILD_DIR)/.

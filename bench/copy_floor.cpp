@@ -4,10 +4,14 @@
 // and the folder flushed), so that the bench compares the commands' own cost
 // and not the disk's.  With --size, the floor of a command that reads several
 // files and writes a larger one (prg with a tune): every input read whole,
-// SIZE bytes written.
+// SIZE bytes written; with --measure, the tune TUNE is also measured as prg
+// must before it places anything (c64/tune_footprint.h).
 //
 //     copy_floor IN OUT
-//     copy_floor --size SIZE IN... OUT
+//     copy_floor --size SIZE [--measure TUNE] IN... OUT
+#include "c64/psid.h"
+#include "c64/tune_footprint.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -23,7 +27,7 @@ int main(int argc, char** argv)
 {
     const bool sized = argc >= 5 && std::string(argv[1]) == "--size";
     if (argc != 3 && !sized) {
-        std::fputs("Usage: copy_floor IN OUT | copy_floor --size SIZE IN... OUT\n", stderr);
+        std::fputs("Usage: copy_floor IN OUT | copy_floor --size SIZE [--measure TUNE] IN... OUT\n", stderr);
         return 2;
     }
     std::vector<char> bytes;
@@ -33,7 +37,19 @@ int main(int argc, char** argv)
         if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
             return 1;
     } else {
-        for (int i = 3; i < argc - 1; ++i) {
+        int first = 3;
+        if (argc >= 7 && std::string(argv[3]) == "--measure") {
+            std::ifstream in(argv[4], std::ios::binary);
+            const std::vector<std::uint8_t> tune_bytes{std::istreambuf_iterator<char>(in),
+                                                       std::istreambuf_iterator<char>()};
+            psid_tune tune;
+            tune_footprint footprint;
+            std::string reason;
+            if (!parse_psid(tune_bytes, tune, reason) || !measure_tune(tune, tune.start_song, footprint, reason))
+                return 1;
+            first = 5;
+        }
+        for (int i = first; i < argc - 1; ++i) {
             std::ifstream in(argv[i], std::ios::binary);
             if (!in)
                 return 1;

@@ -105,6 +105,19 @@ void add_player_labels(const fade_player& player, std::vector<memory_label>& lab
 
 }  // namespace
 
+std::string show_tune_clash(const psid_tune& tune)
+{
+    const bool clashes = ranges_overlap(tune.load, tune.end, c64_show::load_address, show_end()) ||
+                         ranges_overlap(tune.load, tune.end, c64_io_start, c64_io_end) ||
+                         ranges_overlap(tune.load, tune.end, vectors, 0x10000);
+    if (!clashes)
+        return "";
+    return "the tune at " + hex_address(tune.load) + "-" + hex_address(tune.end - 1) + " covers " +
+           (tune.load < show_end() ? "the program at $0801"
+            : tune.end > vectors   ? "the interrupt vectors at $fffa-$ffff"
+                                   : "the I/O area");
+}
+
 bool build_show_program(picture_kind kind, const c64_picture& picture, const fade_grid& first_grid,
                         const fade_grid& second_grid, const show_settings& settings, show_program& program,
                         std::string& reason)
@@ -124,17 +137,29 @@ bool build_show_program(picture_kind kind, const c64_picture& picture, const fad
     int move_pages = 0, move_from = 0, move_to = 0;
     if (tune != nullptr) {
         const std::string what = tune_text(*tune);
-        const bool clashes = std::ranges::any_of(p.used, [&](const memory_range& r) {
-            return ranges_overlap(tune->load, tune->end, r.start, r.end);
-        });
-        if (clashes) {
+        if (const std::string clash = show_tune_clash(*tune); !clash.empty()) {
             program.map = p.used;
             program.map.push_back({tune->load, tune->end, what});
-            reason = "the tune at " + hex_address(tune->load) + "-" + hex_address(tune->end - 1) + " covers " +
-                     (tune->load < show_end() ? "the program at $0801" : tune->end > vectors ? "the interrupt vectors at $fffa-$ffff" : "the I/O area");
+            reason = clash;
             return false;
         }
         p.used.push_back({tune->load, tune->end, what});
+        if (settings.footprint != nullptr) {
+            // What the tune writes outside its file is its memory as much as the file is.
+            for (const memory_range& extra : settings.footprint->extra_ram) {
+                const auto clash = std::ranges::find_if(p.used, [&](const memory_range& r) {
+                    return ranges_overlap(extra.start, extra.end, r.start, r.end);
+                });
+                if (clash != p.used.end()) {
+                    program.map = p.used;
+                    program.map.push_back(extra);
+                    reason = "the tune writes " + hex_address(extra.start) + "-" + hex_address(extra.end - 1) +
+                             ", over the " + clash->what;
+                    return false;
+                }
+            }
+            p.used.insert(p.used.end(), settings.footprint->extra_ram.begin(), settings.footprint->extra_ram.end());
+        }
     }
 
     const auto bank = std::ranges::find_if(vic_banks, [&](const vic_bank& b) {
@@ -161,10 +186,11 @@ bool build_show_program(picture_kind kind, const c64_picture& picture, const fad
     for (int i = 0; i < player_count; ++i) {
         const bool second = i == 1;
         player_settings ps;
-        ps.zero_page = show_zero_page;
+        ps.zero_page = settings.zero_page;
         ps.screen = bank->screen;
         ps.label = second ? "out" : "in";
-        ps.described = false;  // the program's own players need no header and no cycle counts
+        // The program's own players need no header; their cycle counts only for the frame budget.
+        ps.described = settings.footprint != nullptr;
         ps.buffered = true;
         ps.screen_b = bank->screen_b;
         ps.d018_a = bank->d018;
@@ -206,6 +232,7 @@ bool build_show_program(picture_kind kind, const c64_picture& picture, const fad
             return false;
         }
         add_player_ranges(player, ps.label, second ? "fade-out" : "fade-in", p.used);
+        program.worst_step_cycles = std::max(program.worst_step_cycles, player.cycles.slowest);
     }
 
     // A tune outside the file's span (under the KERNAL, or below the BASIC start) is loaded into
@@ -303,6 +330,31 @@ bool build_show_program(picture_kind kind, const c64_picture& picture, const fad
         program.labels.push_back({tune->play, "tune_play"});
     }
     return true;
+}
+
+int choose_player_zero_page(const tune_footprint& footprint)
+{
+    const auto free_from = [&](int start) {
+        for (int address = start; address < start + player_zero_page_size; ++address)
+            if (footprint_touches_zero_page(footprint, address))
+                return false;
+        return true;
+    };
+    if (free_from(show_zero_page))
+        return show_zero_page;
+    for (int start = player_max_zero_page; start >= player_min_zero_page; --start)
+        if (free_from(start))
+            return start;
+    return -1;
+}
+
+show_budget show_frame_budget(int delay_ms, long worst_play_cycles, long worst_step_cycles)
+{
+    show_budget budget;
+    budget.frames_per_step = video_frames_per_fade_frame(delay_ms);
+    budget.needed = budget.frames_per_step * worst_play_cycles + worst_step_cycles;
+    budget.available = budget.frames_per_step * show_frame_cycles;
+    return budget;
 }
 
 show_program plain_program_plan(picture_kind kind)

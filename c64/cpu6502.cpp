@@ -1,129 +1,67 @@
+// The opcode queries and cpu_call: the 6502 of cpu6502_execute.h on plain
+// RAM, without interrupts, for the cycle statements of the fade player.
 #include "c64/cpu6502.h"
 
-#include "c64/asm6502.h"
+#include "c64/cpu6502_execute.h"
 
 namespace {
 
+constexpr long max_call_cycles = 10'000'000;
 constexpr long jsr_cycles = 6;
-constexpr long max_instructions = 1'000'000;
 
-void set_flags(cpu_registers& r, int value)
-{
-    r.zero = (value & 0xff) == 0;
-    r.negative = (value & 0x80) != 0;
-}
+// 64 KiB of RAM and a cycle counter.
+struct plain_bus {
+    c64_memory& memory;
+    long cycles = 0;
 
-void compare(cpu_registers& r, int reg, int operand)
+    std::uint8_t read(std::uint16_t address)
+    {
+        ++cycles;
+        return memory[address];
+    }
+    void write(std::uint16_t address, std::uint8_t value)
+    {
+        ++cycles;
+        memory[address] = value;
+    }
+    void idle() { ++cycles; }
+};
+
+std::string hex(unsigned value, int digits)
 {
-    r.carry = reg >= operand;
-    set_flags(r, reg - operand);
+    std::string text = "$";
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+        text += "0123456789abcdef"[(value >> shift) & 15];
+    return text;
 }
 
 }  // namespace
 
-bool cpu_call(c64_memory& memory, int address, cpu_registers& r, long& cycles, std::string& reason)
+opcode_kind cpu_opcode_kind(std::uint8_t opcode) { return cpu6502::opcode_table[opcode].kind; }
+
+const char* cpu_opcode_name(std::uint8_t opcode) { return cpu6502::opcode_table[opcode].name; }
+
+bool cpu_call(c64_memory& memory, int address, cpu_registers& registers, long& cycles, std::string& reason)
 {
-    cycles = jsr_cycles;
-    int pc = address & 0xffff;
-    const auto byte_at = [&](int at) -> std::uint8_t& { return memory[static_cast<std::size_t>(at & 0xffff)]; };
-    for (long count = 0; count < max_instructions; ++count) {
-        const opcode_entry* entry = find_opcode(byte_at(pc));
-        if (!entry) {
-            reason = "an opcode outside the table at " + std::to_string(pc);
+    // The JSR's return address: RTS comes back to $0000 with the stack as it was.
+    constexpr std::uint16_t back = 0x0000;
+    registers.s = 0xfd;
+    memory[0x1fe] = static_cast<std::uint8_t>((back - 1) & 0xff);
+    memory[0x1ff] = static_cast<std::uint8_t>(((back - 1) >> 8) & 0xff);
+    registers.pc = static_cast<std::uint16_t>(address);
+    plain_bus bus{memory};
+    while (bus.cycles < max_call_cycles) {
+        if (registers.pc == back && registers.s == 0xff) {
+            cycles = jsr_cycles + bus.cycles;
+            return true;
+        }
+        if (!cpu_step(registers, bus)) {
+            const std::uint8_t opcode = memory[registers.pc];
+            reason = std::string(cpu_opcode_kind(opcode) == opcode_kind::jam ? "a jam opcode " : "an unstable opcode ") +
+                     hex(opcode, 2) + " (" + cpu_opcode_name(opcode) + ") at " + hex(registers.pc, 4);
             return false;
         }
-        cycles += entry->cycles;
-        const int low = byte_at(pc + 1);
-        const int word = low | byte_at(pc + 2) << 8;
-        const int next = (pc + instruction_size(entry->mode)) & 0xffff;
-        int target = 0;  // the effective address
-        switch (entry->mode) {
-        case address_mode::zero_page:
-            target = low;
-            break;
-        case address_mode::absolute:
-            target = word;
-            break;
-        case address_mode::absolute_x:
-        case address_mode::absolute_y:
-            target = (word + (entry->mode == address_mode::absolute_x ? r.x : r.y)) & 0xffff;
-            if (entry->page_cycle && (target >> 8) != (word >> 8))
-                ++cycles;
-            break;
-        default:
-            break;
-        }
-        const int operand = entry->mode == address_mode::immediate ? low : byte_at(target);
-        bool branch = false;
-        switch (entry->op) {
-        case mnemonic::lda:
-            set_flags(r, r.a = static_cast<std::uint8_t>(operand));
-            break;
-        case mnemonic::ldx:
-            set_flags(r, r.x = static_cast<std::uint8_t>(operand));
-            break;
-        case mnemonic::ldy:
-            set_flags(r, r.y = static_cast<std::uint8_t>(operand));
-            break;
-        case mnemonic::sta:
-            byte_at(target) = r.a;
-            break;
-        case mnemonic::stx:
-            byte_at(target) = r.x;
-            break;
-        case mnemonic::cmp:
-            compare(r, r.a, operand);
-            break;
-        case mnemonic::sbc: {
-            const int result = r.a - operand - (r.carry ? 0 : 1);
-            r.carry = result >= 0;
-            set_flags(r, r.a = static_cast<std::uint8_t>(result & 0xff));
-            break;
-        }
-        case mnemonic::inc:
-            set_flags(r, byte_at(target) = static_cast<std::uint8_t>(operand + 1));
-            break;
-        case mnemonic::dec:
-            set_flags(r, byte_at(target) = static_cast<std::uint8_t>(operand - 1));
-            break;
-        case mnemonic::inx:
-            set_flags(r, ++r.x);
-            break;
-        case mnemonic::dex:
-            set_flags(r, --r.x);
-            break;
-        case mnemonic::tax:
-            set_flags(r, r.x = r.a);
-            break;
-        case mnemonic::clc:
-            r.carry = false;
-            break;
-        case mnemonic::rts:
-            return true;
-        case mnemonic::jmp:
-            pc = word;
-            continue;
-        case mnemonic::beq:
-            branch = r.zero;
-            break;
-        case mnemonic::bne:
-            branch = !r.zero;
-            break;
-        case mnemonic::bcc:
-            branch = !r.carry;
-            break;
-        case mnemonic::bcs:
-            branch = r.carry;
-            break;
-        }
-        if (branch) {
-            const int destination = (next + static_cast<std::int8_t>(low)) & 0xffff;
-            cycles += (destination >> 8) != (next >> 8) ? 2 : 1;
-            pc = destination;
-        } else {
-            pc = next;
-        }
     }
-    reason = "no RTS after a million instructions";
+    reason = "no RTS after ten million cycles";
     return false;
 }

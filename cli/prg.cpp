@@ -8,7 +8,9 @@
 #include "cli/fade_table_option.h"
 #include "base/file_io.h"
 #include "c64/c64_fade_program.h"
+#include "c64/c64_fade_player.h"
 #include "c64/c64_show_program.h"
+#include "core/whole_number.h"
 
 #include <array>
 #include <cstdio>
@@ -25,9 +27,11 @@ constexpr option_entry out_fade_option{"--out-fade", true};
 constexpr option_entry map_option{"--map", false};
 constexpr option_entry symbols_option{"--symbols", true};
 constexpr option_entry in_place_option{"--in-place", false};
-constexpr std::array<option_entry, 13> options{in_place_option, palette_option, output_option, fade_out_option, delay_option,  ladder_option,
-                                              fade_table_option, sid_option,    song_option,   hold_option,
-                                              out_fade_option,   map_option,    symbols_option};
+constexpr option_entry zp_option{"--zp", true};
+constexpr std::array<option_entry, 14> options{in_place_option, palette_option,    output_option, fade_out_option,
+                                              delay_option,    ladder_option,     fade_table_option, sid_option,
+                                              song_option,     hold_option,       out_fade_option,   map_option,
+                                              symbols_option,  zp_option};
 
 // A PSID file's size can be no more than its header and 64 KiB of data.
 constexpr std::size_t max_psid_file_size = psid_v2_header_size + 2 + 0x10000;
@@ -57,7 +61,55 @@ struct show_choice {
     bool sequence = false;
     int hold_seconds = 0;
     std::optional<std::string> out_fade;  // "same" or a fadedata file
+    std::optional<int> zero_page;         // --zp
 };
+
+std::string with_commas(long value)
+{
+    std::string digits = std::to_string(value), text;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i != 0 && (digits.size() - i) % 3 == 0)
+            text += ',';
+        text += digits[i];
+    }
+    return text;
+}
+
+std::string zero_page_range(int start)
+{
+    std::string text = "$";
+    text += hex_address(start).substr(3);
+    text += "-$";
+    text += hex_address(start + player_zero_page_size - 1).substr(3);
+    return text;
+}
+
+// The tune's footprint and the frame budget, the lines --map adds below the map.
+std::string footprint_text(const tune_footprint& footprint, int zero_page, const show_budget& budget, int delay_ms)
+{
+    std::string extra;
+    for (const memory_range& r : footprint.extra_ram)
+        extra += (extra.empty() ? "" : ", ") + hex_address(r.start) + "-" + hex_address(r.end - 1);
+    std::array<bool, 256> touched{};
+    for (std::size_t i = 0; i < touched.size(); ++i)
+        touched[i] = footprint.zero_page_written[i] || footprint.zero_page_read[i];
+    std::string text = "tune, measured over " + with_commas(footprint.play_calls) + " play calls:\n";
+    text += "  zero page written: " + zero_page_text(footprint.zero_page_written) + "\n";
+    text += "  zero page read or written: " + zero_page_text(touched) + "\n";
+    text += "  RAM written outside its file: " + (extra.empty() ? std::string("none") : extra) + "\n";
+    text += "  init: " + with_commas(footprint.init_cycles) + " cycles; worst play call: " +
+            with_commas(footprint.worst_play_cycles) + " cycles (call " + with_commas(footprint.worst_play_call) + ")\n";
+    text += "fade players' zero page: " + zero_page_range(zero_page) + "\n";
+    const long worst_step = budget.needed - budget.frames_per_step * footprint.worst_play_cycles;
+    text += "frame budget: a fade step has " + std::to_string(budget.frames_per_step) + " frame" +
+            (budget.frames_per_step == 1 ? "" : "s") + " at --delay " + std::to_string(delay_ms) + " (" +
+            with_commas(budget.available) + " cycles, " + with_commas(show_frame_cycles) +
+            " a frame beside the bad lines); " + std::to_string(budget.frames_per_step) + " x " +
+            with_commas(footprint.worst_play_cycles) + " worst play + " + with_commas(worst_step) +
+            " worst fade step = " + with_commas(budget.needed) + " cycles: " +
+            (budget.needed <= budget.available ? "fits" : "does not fit") + "\n";
+    return text;
+}
 
 int read_show_choice(const command_entry& entry, const parsed_command& command, show_choice& choice)
 {
@@ -70,6 +122,13 @@ int read_show_choice(const command_entry& entry, const parsed_command& command, 
         if (!value)
             return usage_error(entry, "--song must be 1..256, not " + std::string(*song));
         choice.song = *value;
+    }
+    if (const auto zp = option_value(command, zp_option.name)) {
+        const auto value = parse_address(*zp, player_min_zero_page, player_max_zero_page);
+        if (!value)
+            return usage_error(entry, "--zp must be an address from $02 to $fb (the fade players use 5 bytes from "
+                                      "it), not " + std::string(*zp));
+        choice.zero_page = *value;
     }
     if (const auto out = option_value(command, out_fade_option.name)) {
         if (command.flags.contains(fade_out_option.name))
@@ -127,9 +186,10 @@ int run(const command_entry& entry, const parsed_command& command)
 
     const bool map_to_errors = *output == "-";
     show_program program;
+    std::string footprint_lines;
     if (command.flags.contains(in_place_option.name)) {
-        if (show.tune_path || show.sequence)
-            return usage_error(entry, "--in-place cannot be given with --sid or --out-fade");
+        if (show.tune_path || show.sequence || show.zero_page)
+            return usage_error(entry, "--in-place cannot be given with --sid, --out-fade or --zp");
         if (!build_fade_program(picture.kind, picture.picture, grid, settings, delay_ms, program.prg, error))
             return failure(error);
         const show_program plan = plain_program_plan(picture.kind);
@@ -142,6 +202,8 @@ int run(const command_entry& entry, const parsed_command& command)
         show_with.delay_ms = delay_ms;
         show_with.fade_in = settings;
         fade_grid second_grid = grid;
+        tune_footprint footprint;
+        show_with.zero_page = show.zero_page.value_or(show_zero_page);
         if (show.tune_path) {
             if (!load_tune_file(*show.tune_path, tune, error))
                 return failure(error);
@@ -153,6 +215,22 @@ int run(const command_entry& entry, const parsed_command& command)
             if (psid_song_uses_cia(tune, show_with.song))
                 return failure(*show.tune_path + ": song " + std::to_string(show_with.song) +
                                " is timed by a CIA timer; the program plays tunes once per video frame only");
+            // A tune that cannot lie where it loads is refused by the plan, with its map.
+            if (show_tune_clash(tune).empty() && !measure_tune(tune, show_with.song, footprint, error))
+                return failure(*show.tune_path + ": the tune cannot be measured: " + error);
+            show_with.footprint = &footprint;
+            if (show.zero_page) {
+                for (int address = *show.zero_page; address < *show.zero_page + player_zero_page_size; ++address)
+                    if (footprint_touches_zero_page(footprint, address))
+                        return failure(*show.tune_path + ": the tune uses the zero page at $" +
+                                       hex_address(address).substr(3) + ", inside --zp " +
+                                       zero_page_range(*show.zero_page));
+            } else {
+                show_with.zero_page = choose_player_zero_page(footprint);
+                if (show_with.zero_page < 0)
+                    return failure(*show.tune_path + ": the tune uses so much of the zero page that no " +
+                                   std::to_string(player_zero_page_size) + " bytes in a row are left for the fade players");
+            }
         }
         if (show.sequence) {
             show_with.sequence = true;
@@ -171,14 +249,28 @@ int run(const command_entry& entry, const parsed_command& command)
             }
             return failure(named);
         }
+        if (show.tune_path) {
+            const show_budget budget =
+                show_frame_budget(delay_ms, footprint.worst_play_cycles, program.worst_step_cycles);
+            footprint_lines = footprint_text(footprint, show_with.zero_page, budget, delay_ms);
+            if (budget.needed > budget.available)
+                std::fprintf(stderr,
+                             "WARNING: %s: the worst play call and the worst fade step need %s cycles, more than the %s of %d "
+                             "frame%s a step has at --delay %d: the fade will slow down there (the tune keeps its pace)\n",
+                             show.tune_path->c_str(), with_commas(budget.needed).c_str(),
+                             with_commas(budget.available).c_str(), budget.frames_per_step,
+                             budget.frames_per_step == 1 ? "" : "s", delay_ms);
+        }
     }
     if (const auto symbols = option_value(command, symbols_option.name))
         if (!write_output(std::string(*symbols), vice_labels_text(program.labels), error))
             return failure(error);
     if (!write_output(std::string(*output), program.prg, error))
         return failure(error);
-    if (command.flags.contains(map_option.name))
+    if (command.flags.contains(map_option.name)) {
         print_map(program.map, map_to_errors);
+        std::fputs(footprint_lines.c_str(), map_to_errors ? stderr : stdout);
+    }
     return exit_success;
 }
 
@@ -187,7 +279,8 @@ int run(const command_entry& entry, const parsed_command& command)
 const command_entry prg_command{
     "prg",
     "dusklet-fade prg PICTURE FADE -o OUT.prg [--in-place] [--fade-out] [--delay MS] [--fade-table ladder|smooth|FILE | --ladder FILE]\n"
-    "       [--palette FILE] [--sid TUNE.sid [--song N]] [--out-fade same|FADE2 [--hold key|SECONDS]] [--map] [--symbols FILE]",
+    "       [--palette FILE] [--sid TUNE.sid [--song N]] [--out-fade same|FADE2 [--hold key|SECONDS]] [--zp ADDR] [--map]\n"
+    "       [--symbols FILE]",
     "Writes a C64 program that shows PICTURE and plays the fade of the fadedata file FADE in\n"
     "C64 colours: each cell steps through darker colours of its fade table instead of blending\n"
     "with black. PICTURE is a Koala (.koa, .kla) or Advanced Art Studio (.art, .aas, .hpi) file,\n"
@@ -209,7 +302,7 @@ const command_entry prg_command{
     "                 to step (the next frame; carry set once frame 272 is done), which use\n"
     "                 no ROM routine, no interrupt and no raster wait. It draws in place, once\n"
     "                 per PAL frame at raster line 251, and a heavy step can show two fade\n"
-    "                 frames in one video frame. Not with --sid or --out-fade.\n"
+    "                 frames in one video frame. Not with --sid, --out-fade or --zp.\n"
     "\n"
     "  -o OUT.prg     the program file to write (-: standard output); required\n"
     "  --fade-out     play the fade-out (the picture sinks into black); default: the fade-in\n"
@@ -231,17 +324,25 @@ const command_entry prg_command{
     "                 the fadedata file FADE2, and the screen stays black (the tune plays on)\n"
     "  --hold key|SECONDS\n"
     "                 the hold of a sequence: until a key is pressed (default), or 1..1300 s\n"
-    "  --map          print the program's memory map: what lies where, and what is free\n"
+    "  --zp ADDR      the fade players' 5 zero-page bytes, $02..$fb; not with --in-place\n"
+    "                 (default: $f0, or beside a tune the highest 5 bytes it does not use)\n"
+    "  --map          print the program's memory map: what lies where, and what is free; with\n"
+    "                 --sid also the tune's measured footprint and the frame budget\n"
     "  --symbols FILE write the program's labels as a VICE monitor label file\n"
     "\n"
     "The program is planned around the tune, if any: it switches BASIC and\n"
     "the KERNAL off (a tune may load at $e000-$fff9) and uses no ROM routine. The tune's init\n"
     "is called with the song number - 1 in A before the picture shows; its play routine at\n"
     "raster line 251, the first line of the lower border (on every machine); the fade steps\n"
-    "in between and slows down when a step needs more than its frames. The fade players keep\n"
-    "their bytes in the zero page at $f0-$f4. Refused: RSID tunes, tunes timed by a CIA timer,\n"
-    "a play address of 0, tunes below $0400 or over $d000-$dfff, over the program at $0801 or\n"
-    "the interrupt vectors at $fffa-$ffff.\n"
+    "in between and slows down when a step needs more than its frames. Before anything is\n"
+    "placed, the tune's init and 3,000 or more play calls run on a 6502 with the same memory:\n"
+    "nothing is placed on the zero page or RAM the tune writes, and the fade players' 5\n"
+    "zero-page bytes go where the tune neither reads nor writes. Refused: RSID tunes, tunes\n"
+    "timed by a CIA timer, a play address of 0, tunes below $0400 or over $d000-$dfff, over\n"
+    "the program at $0801 or the interrupt vectors at $fffa-$ffff, and tunes that cannot be\n"
+    "measured: an unstable opcode (ANE, LAX #, SHA, SHX, SHY, TAS) or a jam, a jump into the\n"
+    "I/O area or where nothing was loaded, a play call over 15,000 cycles, an init that does\n"
+    "not return.\n"
     "\n" DUSKLET_FADE_TABLE_HELP "\n" DUSKLET_PALETTE_HELP,
     options,
     run};

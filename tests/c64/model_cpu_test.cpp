@@ -140,14 +140,14 @@ TEST(model_cpu, counts_a_taken_branch_and_its_page_cross_from_the_next_instructi
     }
 }
 
-TEST(model_cpu, stops_with_a_fault_at_an_undocumented_opcode)
+TEST(model_cpu, stops_with_a_fault_at_an_unstable_opcode)
 {
-    auto m = run_source("* = $1000\n lda #1\n .byte $cb, $10\n lda #2\n", 100);
+    auto m = run_source("* = $1000\n lda #1\n .byte $8b, $10\n lda #2\n", 100);
     EXPECT_EQ(m->fault.kind, machine_fault_kind::undocumented_opcode);
     EXPECT_EQ(m->fault.address, 0x1002);
-    EXPECT_EQ(m->fault.opcode, 0xcb);
+    EXPECT_EQ(m->fault.opcode, 0x8b);
     EXPECT_EQ(m->cpu.a, 1);
-    EXPECT_EQ(machine_fault_text(m->fault), "undocumented opcode $cb at $1002 (cycle 3)");
+    EXPECT_EQ(machine_fault_text(m->fault), "undocumented opcode $8b at $1002 (cycle 3)");
     EXPECT_EQ(machine_run_cycles(*m, 100), run_stop::fault) << "a faulted machine stays stopped";
 }
 

@@ -235,3 +235,71 @@ TEST(prg, usage_errors_of_the_tune_and_the_sequence)
             << result.errors;
     }
 }
+
+TEST(prg, measures_the_tune_first_and_places_nothing_on_what_it_uses)
+{
+    const std::string koala = write_scratch_file("measured.koa", koala_file_bytes(random_picture(8)));
+    const std::string out = scratch_dir() + "/measured.prg";
+    const auto tune_file = [](const char* name, std::vector<std::uint8_t> code, int play) {
+        test_psid fields;
+        fields.play = play;
+        code.resize(32, 0x60);
+        fields.data = std::move(code);
+        return write_scratch_file(name, psid_file_bytes(fields));
+    };
+    const auto prg = [&](const std::string& tune, std::vector<std::string> extra) {
+        std::vector<std::string> args{"prg", koala, grid_file(), "-o", out, "--sid", tune};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return run_program(DUSKLET_FADE_BINARY, args);
+    };
+
+    // init: sta $f2 / sta $c000 / rts; play: rts. The players' zero page moves, $c000 is the tune's.
+    const std::string writer = tune_file("writer.sid", {0x85, 0xf2, 0x8d, 0x00, 0xc0, 0x60, 0x60}, 0x1006);
+    const program_result mapped = prg(writer, {"--map"});
+    ASSERT_EQ(mapped.exit_status, 0) << mapped.errors;
+    for (const char* line : {"$c000-$c000  the tune's own RAM (written, outside its file)\n",
+                             "tune, measured over 15,000 play calls:\n", "  zero page written: $f2\n",
+                             "  RAM written outside its file: $c000-$c000\n",
+                             "  init: 19 cycles; worst play call: 12 cycles (call 1)\n",
+                             "fade players' zero page: $fb-$ff\n", "; 2 x 12 worst play + "})
+        EXPECT_NE(mapped.output.find(line), std::string::npos) << line << mapped.output;
+    EXPECT_NE(mapped.output.find(": fits\n"), std::string::npos) << mapped.output;
+    EXPECT_TRUE(mapped.errors.empty()) << mapped.errors;
+
+    std::filesystem::remove(out);
+    const program_result chosen = prg(writer, {"--zp", "$f0"});
+    EXPECT_EQ(chosen.exit_status, 1);
+    EXPECT_EQ(chosen.errors, "ERROR: " + writer + ": the tune uses the zero page at $f2, inside --zp $f0-$f4\n");
+    EXPECT_FALSE(std::filesystem::exists(out));
+    ASSERT_EQ(prg(writer, {"--zp", "$e0"}).exit_status, 0);
+
+    // play: an unstable opcode.
+    const std::string unstable = tune_file("unstable.sid", {0x60, 0x8b, 0x00, 0x60}, 0x1001);
+    std::filesystem::remove(out);
+    const program_result refused = prg(unstable, {});
+    EXPECT_EQ(refused.exit_status, 1);
+    EXPECT_EQ(refused.errors, "ERROR: " + unstable +
+                                  ": the tune cannot be measured: in play call 1, an unstable opcode $8b (ane) at $1001\n");
+    EXPECT_FALSE(std::filesystem::exists(out));
+
+    // play: about 14,000 cycles (ldy #11 / ldx #0 / dex / bne / dey / bne / rts), and all 1,000
+    // cells in one step: with a step every frame the fade must slow down, which prg says, and
+    // still writes the program.
+    const std::string slow =
+        tune_file("slow.sid", {0x60, 0xa0, 0x0b, 0xa2, 0x00, 0xca, 0xd0, 0xfd, 0x88, 0xd0, 0xf8, 0x60}, 0x1001);
+    const std::string flat = write_scratch_file("flat.fade", std::vector<std::uint8_t>(1000, 60));
+    const program_result slowed =
+        run_program(DUSKLET_FADE_BINARY, {"prg", koala, flat, "-o", out, "--sid", slow, "--delay", "20"});
+    EXPECT_EQ(slowed.exit_status, 0);
+    EXPECT_EQ(slowed.errors.find("WARNING: " + slow + ": the worst play call and the worst fade step need "), 0u)
+        << slowed.errors;
+    EXPECT_NE(slowed.errors.find("the fade will slow down there (the tune keeps its pace)\n"), std::string::npos);
+
+    // Without a tune the players' zero page may be chosen too; the in-place program's bytes are fixed.
+    EXPECT_EQ(run_program(DUSKLET_FADE_BINARY, {"prg", koala, grid_file(), "-o", out, "--zp", "2"}).exit_status, 0);
+    const program_result in_place_zp =
+        run_program(DUSKLET_FADE_BINARY, {"prg", koala, grid_file(), "-o", out, "--in-place", "--zp", "2"});
+    EXPECT_EQ(in_place_zp.exit_status, 2);
+    EXPECT_NE(in_place_zp.errors.find("--in-place cannot be given with --sid, --out-fade or --zp"), std::string::npos)
+        << in_place_zp.errors;
+}

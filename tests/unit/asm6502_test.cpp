@@ -210,13 +210,19 @@ TEST(asm6502, the_small_6502_counts_page_crossings_and_taken_branches)
     }
 }
 
-TEST(asm6502, the_small_6502_stops_at_an_opcode_it_does_not_know)
+TEST(asm6502, the_6502_stops_at_an_unstable_or_jam_opcode)
 {
-    auto memory = std::make_unique<c64_memory>();
-    (*memory)[0x1000] = 0x20;  // JSR
-    cpu_registers registers;
-    long cycles = 0;
-    std::string reason;
-    EXPECT_FALSE(cpu_call(*memory, 0x1000, registers, cycles, reason));
-    EXPECT_NE(reason.find("outside the table"), std::string::npos) << reason;
+    for (const auto& [opcode, text] : {std::pair{0x8b, "an unstable opcode $8b (ane) at $1003"},
+                                       std::pair{0x02, "a jam opcode $02 (jam) at $1003"}}) {
+        auto memory = std::make_unique<c64_memory>();
+        (*memory)[0x1000] = 0x20;  // JSR $2000, then the opcode; the subroutine is a bare RTS
+        (*memory)[0x1002] = 0x20;
+        (*memory)[0x1003] = static_cast<std::uint8_t>(opcode);
+        (*memory)[0x2000] = 0x60;
+        cpu_registers registers;
+        long cycles = 0;
+        std::string reason;
+        EXPECT_FALSE(cpu_call(*memory, 0x1000, registers, cycles, reason));
+        EXPECT_EQ(reason, text);
+    }
 }

@@ -21,7 +21,7 @@
 // the program should never meet is a fault: m.fault.kind is not
 // machine_fault_kind::none, the run stops, and machine_fault_text explains it
 // (a read of the absent BASIC, KERNAL or character ROM, which includes an
-// interrupt taken while the KERNAL is banked in, an undocumented opcode, a
+// interrupt taken while the KERNAL is banked in, an unstable or jam opcode, a
 // .prg that a real LOAD would spread over the I/O area).
 //
 // The CPU counts one cycle per bus cycle; every instruction takes the cycles
@@ -71,6 +71,8 @@
 // and EXROM high), no datasette, no joysticks.
 #pragma once
 
+#include "c64/cpu6502.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -106,29 +108,10 @@ inline constexpr int last_bad_line = 0xf7;
 inline constexpr int screen_rows = 25;
 inline constexpr int screen_columns = 40;
 
-// Bits of the 6502's status register.
-inline constexpr std::uint8_t flag_c = 0x01;
-inline constexpr std::uint8_t flag_z = 0x02;
-inline constexpr std::uint8_t flag_i = 0x04;
-inline constexpr std::uint8_t flag_d = 0x08;
-inline constexpr std::uint8_t flag_b = 0x10;  // only in a copy on the stack
-inline constexpr std::uint8_t flag_u = 0x20;  // always set
-inline constexpr std::uint8_t flag_v = 0x40;
-inline constexpr std::uint8_t flag_n = 0x80;
-
-struct cpu_registers {
-    std::uint16_t pc = 0;
-    std::uint8_t a = 0;
-    std::uint8_t x = 0;
-    std::uint8_t y = 0;
-    std::uint8_t s = 0xff;
-    std::uint8_t p = flag_u | flag_i;  // B never set here
-};
-
 enum class machine_fault_kind {
     none,
     rom_read,             // a read (an opcode, an operand, a vector) of absent ROM
-    undocumented_opcode,  // one of the 105 opcodes the 6502 does not document
+    undocumented_opcode,  // an opcode the 6502 refuses (c64/cpu6502.h): unstable or jam
     load_into_io,         // the .prg covers $d000-$dfff, where a real LOAD writes to I/O
     load_past_end,        // the .prg runs past $ffff
     load_too_short,       // no load address
