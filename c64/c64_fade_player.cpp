@@ -284,12 +284,16 @@ void emit_tables(code_context& c, const c64_fade_tables& tables)
     asm_check(c.program);
 }
 
-// Frames 1..272 and one call more, counted by the small 6502 from init.
-bool count_steps(const fade_player& player, c64_memory& memory, std::vector<long>& steps, long& init,
-                 std::string& reason)
+// Frames 1..272 and one call more, counted by the 6502 from init. A buffered player's init
+// and commit wait for the raster and the interrupt, which plain memory never brings: its
+// steps are counted from the state of memory before init (frame 0, the first buffer), which
+// costs what the step after init costs, since a step's work depends on the frame alone.
+bool count_steps(const fade_player& player, bool buffered, c64_memory& memory, std::vector<long>& steps,
+                 long& init, std::string& reason)
 {
     cpu_registers registers;
-    if (!cpu_call(memory, player.program.origin, registers, init, reason))
+    init = 0;
+    if (!buffered && !cpu_call(memory, player.program.origin, registers, init, reason))
         return false;
     steps.clear();
     for (int frame = 1; frame <= last_frame + 1; ++frame) {
@@ -323,7 +327,7 @@ void count_cell_cycles(bool hires, player_cycles& cycles)
     cycles.cell_most = sum + 1;
 }
 
-bool count_cycles(fade_player& player, const fade_grid& grid, const namer& n, std::string& reason)
+bool count_cycles(fade_player& player, bool buffered, const fade_grid& grid, const namer& n, std::string& reason)
 {
     auto memory = std::make_unique<c64_memory>();
     std::copy(player.bytes.begin(), player.bytes.end(),
@@ -335,8 +339,8 @@ bool count_cycles(fade_player& player, const fade_grid& grid, const namer& n, st
     player_cycles& cycles = player.cycles;
     std::vector<long> fixed;
     long init = 0;
-    if (!count_steps(player, *memory, cycles.steps, cycles.init, reason) ||
-        !count_steps(player, *empty, fixed, init, reason))
+    if (!count_steps(player, buffered, *memory, cycles.steps, cycles.init, reason) ||
+        !count_steps(player, buffered, *empty, fixed, init, reason))
         return false;
     const auto frames = static_cast<std::ptrdiff_t>(last_frame);
     cycles.fixed_least = *std::min_element(fixed.begin(), fixed.begin() + frames);
@@ -860,7 +864,7 @@ bool build_fade_player(picture_kind kind, const c64_picture& picture, const fade
         return false;
     if (!settings.described)
         return true;
-    if (!count_cycles(player, grid, n, reason))
+    if (!count_cycles(player, settings.buffered, grid, n, reason))
         return false;
     asm_program header = asm_start(settings.origin, segment);
     for (const std::string& line : header_lines(player, settings, fade, rule, n))
