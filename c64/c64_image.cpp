@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <limits>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -81,14 +80,27 @@ std::uint16_t colour_set(const colour_counts& counts)
 }
 
 // The colours of a cell, the most frequent first (the lower number first among equals).
-std::vector<std::uint8_t> by_frequency(const colour_counts& counts)
+struct cell_colours {
+    std::array<std::uint8_t, 16> colour{};
+    std::size_t size = 0;
+};
+
+cell_colours by_frequency(const colour_counts& counts)
 {
-    std::vector<std::uint8_t> order;
-    for (int n = 0; n < 16; ++n)
-        if (counts[static_cast<std::size_t>(n)] > 0)
-            order.push_back(static_cast<std::uint8_t>(n));
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::uint8_t a, std::uint8_t b) { return counts[a] > counts[b]; });
+    cell_colours order;
+    for (int n = 0; n < 16; ++n) {
+        const int count = counts[static_cast<std::size_t>(n)];
+        if (count == 0)
+            continue;
+        // Insertion after every colour at least as frequent keeps the lower number first.
+        std::size_t at = order.size;
+        while (at > 0 && counts[order.colour[at - 1]] < count) {
+            order.colour[at] = order.colour[at - 1];
+            --at;
+        }
+        order.colour[at] = static_cast<std::uint8_t>(n);
+        ++order.size;
+    }
     return order;
 }
 
@@ -110,6 +122,19 @@ std::optional<std::size_t> first_unpaired_pixel(std::span<const std::uint8_t, c6
     return std::nullopt;
 }
 
+// How many pixels of each colour every cell of area has, row by row (see count_cell). The
+// buffer is kept from call to call.
+const std::vector<colour_counts>& counts_of_cells(std::span<const std::uint8_t, c64_pixel_count> colours,
+                                                  const cell_area& area, int step)
+{
+    static thread_local std::vector<colour_counts> cells;
+    cells.clear();
+    for (int row = 0; row < area.rows; ++row)
+        for (int column = 0; column < area.columns; ++column)
+            cells.push_back(count_cell(colours, column, row, step));
+    return cells;
+}
+
 // The background of a multicolour picture: the colour that the most cells of four colours
 // hold; among equals the darkest by the default fade ladder, since during a fade the shared
 // background shows black, and the darker its colour the less that stands out. Black when no
@@ -128,6 +153,17 @@ std::uint8_t shared_background(const std::vector<colour_counts>& cells)
     return best;
 }
 
+// A picture with no cell written yet.
+void clear_picture(c64_picture& picture)
+{
+    picture.bitmap.fill(0);
+    picture.screen.fill(0);
+    picture.colram.fill(0);
+    picture.background = 0;
+}
+
+// The rules are checked on every cell before the picture is written, so that a picture that
+// breaks them leaves the one given untouched.
 bool encode_multicolour_area(std::span<const std::uint8_t, c64_pixel_count> colours, const cell_area& area,
                              c64_picture& picture, std::string& reason, int& background_cells)
 {
@@ -136,49 +172,17 @@ bool encode_multicolour_area(std::span<const std::uint8_t, c64_pixel_count> colo
                  ") differs from its right neighbour, and a multicolour pixel is two pixels wide";
         return false;
     }
-    std::vector<colour_counts> cells;
-    cells.reserve(static_cast<std::size_t>(area.columns * area.rows));
-    for (int row = 0; row < area.rows; ++row)
-        for (int column = 0; column < area.columns; ++column)
-            cells.push_back(count_cell(colours, column, row, 2));
+    const std::vector<colour_counts>& cells = counts_of_cells(colours, area, 2);
     const std::uint8_t background = shared_background(cells);
 
     std::vector<broken_cell> broken;
-    c64_picture made;
-    made.background = background;
     int needing = 0;
     for (int j = 0; j < area.columns * area.rows; ++j) {
-        const colour_counts& counts = cells[static_cast<std::size_t>(j)];
-        const int column = j % area.columns;
-        const int row = j / area.columns;
-        const int k = row * cell_columns + column;
-        const std::uint16_t set = colour_set(counts);
+        const std::uint16_t set = colour_set(cells[static_cast<std::size_t>(j)]);
         const bool needs_background = std::popcount(set) == 4;
-        if (std::popcount(set) > 4 || (needs_background && !(set & (1u << background)))) {
-            broken.push_back({column, row, set});
-            continue;
-        }
+        if (std::popcount(set) > 4 || (needs_background && !(set & (1u << background))))
+            broken.push_back({j % area.columns, j / area.columns, set});
         needing += needs_background ? 1 : 0;
-        // The cell's own colours take the three bit pairs that the cell owns: 01 and 10 the
-        // screen byte's nibbles, 11 the colour memory; pair 00 only for the background.
-        std::array<int, 16> pair_of{};
-        std::array<std::uint8_t, 3> own{};
-        std::size_t slot = 0;
-        for (const std::uint8_t colour : by_frequency(counts)) {
-            if (needs_background && colour == background)
-                continue;
-            own[slot] = colour;
-            pair_of[colour] = static_cast<int>(++slot);
-        }
-        made.screen[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(own[0] << 4 | own[1]);
-        made.colram[static_cast<std::size_t>(k)] = own[2];
-        for (int line = 0; line < 8; ++line) {
-            int byte = 0;
-            for (int p = 0; p < 4; ++p)
-                byte |= pair_of[colours[pixel_index(8 * column + 2 * p, 8 * row + line)] & 15]
-                        << multicolour_shift[static_cast<std::size_t>(p)];
-            made.bitmap[static_cast<std::size_t>(8 * k + line)] = static_cast<std::uint8_t>(byte);
-        }
     }
     if (!broken.empty()) {
         reason = cells_word(broken.size()) +
@@ -187,7 +191,38 @@ bool encode_multicolour_area(std::span<const std::uint8_t, c64_pixel_count> colo
                  std::to_string(background) + "); as (column,row): colours: " + cell_list(broken);
         return false;
     }
-    picture = made;
+
+    clear_picture(picture);
+    picture.background = background;
+    for (int j = 0; j < area.columns * area.rows; ++j) {
+        const colour_counts& counts = cells[static_cast<std::size_t>(j)];
+        const int column = j % area.columns;
+        const int row = j / area.columns;
+        const int k = row * cell_columns + column;
+        const bool needs_background = std::popcount(colour_set(counts)) == 4;
+        // The cell's own colours take the three bit pairs that the cell owns: 01 and 10 the
+        // screen byte's nibbles, 11 the colour memory; pair 00 only for the background.
+        std::array<int, 16> pair_of{};
+        std::array<std::uint8_t, 3> own{};
+        std::size_t slot = 0;
+        const cell_colours order = by_frequency(counts);
+        for (std::size_t i = 0; i < order.size; ++i) {
+            const std::uint8_t colour = order.colour[i];
+            if (needs_background && colour == background)
+                continue;
+            own[slot] = colour;
+            pair_of[colour] = static_cast<int>(++slot);
+        }
+        picture.screen[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(own[0] << 4 | own[1]);
+        picture.colram[static_cast<std::size_t>(k)] = own[2];
+        for (int line = 0; line < 8; ++line) {
+            int byte = 0;
+            for (int p = 0; p < 4; ++p)
+                byte |= pair_of[colours[pixel_index(8 * column + 2 * p, 8 * row + line)] & 15]
+                        << multicolour_shift[static_cast<std::size_t>(p)];
+            picture.bitmap[static_cast<std::size_t>(8 * k + line)] = static_cast<std::uint8_t>(byte);
+        }
+    }
     background_cells = needing;
     return true;
 }
@@ -195,36 +230,37 @@ bool encode_multicolour_area(std::span<const std::uint8_t, c64_pixel_count> colo
 bool encode_hires_area(std::span<const std::uint8_t, c64_pixel_count> colours, const cell_area& area,
                        c64_picture& picture, std::string& reason)
 {
+    const std::vector<colour_counts>& cells = counts_of_cells(colours, area, 1);
     std::vector<broken_cell> broken;
-    c64_picture made;
     for (int j = 0; j < area.columns * area.rows; ++j) {
-        const int column = j % area.columns;
-        const int row = j / area.columns;
-        const int k = row * cell_columns + column;
-        const colour_counts counts = count_cell(colours, column, row, 1);
-        const std::vector<std::uint8_t> order = by_frequency(counts);
-        if (order.size() > 2) {
-            broken.push_back({column, row, colour_set(counts)});
-            continue;
-        }
-        // The more frequent colour is the cell's ground (bit 0, the low nibble), the other its ink.
-        const std::uint8_t ground = order[0];
-        const std::uint8_t ink = order.size() == 2 ? order[1] : ground;
-        made.screen[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(ink << 4 | ground);
-        for (int line = 0; line < 8; ++line) {
-            int byte = 0;
-            for (int p = 0; p < 8; ++p)
-                if ((colours[pixel_index(8 * column + p, 8 * row + line)] & 15) != ground)
-                    byte |= 1 << hires_shift[static_cast<std::size_t>(p)];
-            made.bitmap[static_cast<std::size_t>(8 * k + line)] = static_cast<std::uint8_t>(byte);
-        }
+        const std::uint16_t set = colour_set(cells[static_cast<std::size_t>(j)]);
+        if (std::popcount(set) > 2)
+            broken.push_back({j % area.columns, j / area.columns, set});
     }
     if (!broken.empty()) {
         reason = cells_word(broken.size()) +
                  " have more than the 2 colours of a hires cell; as (column,row): colours: " + cell_list(broken);
         return false;
     }
-    picture = made;
+
+    clear_picture(picture);
+    for (int j = 0; j < area.columns * area.rows; ++j) {
+        const int column = j % area.columns;
+        const int row = j / area.columns;
+        const int k = row * cell_columns + column;
+        const cell_colours order = by_frequency(cells[static_cast<std::size_t>(j)]);
+        // The more frequent colour is the cell's ground (bit 0, the low nibble), the other its ink.
+        const std::uint8_t ground = order.colour[0];
+        const std::uint8_t ink = order.size == 2 ? order.colour[1] : ground;
+        picture.screen[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(ink << 4 | ground);
+        for (int line = 0; line < 8; ++line) {
+            int byte = 0;
+            for (int p = 0; p < 8; ++p)
+                if ((colours[pixel_index(8 * column + p, 8 * row + line)] & 15) != ground)
+                    byte |= 1 << hires_shift[static_cast<std::size_t>(p)];
+            picture.bitmap[static_cast<std::size_t>(8 * k + line)] = static_cast<std::uint8_t>(byte);
+        }
+    }
     return true;
 }
 
@@ -264,39 +300,88 @@ rgb rgb_of(std::uint32_t pixel)
     return colour;
 }
 
-int squared_distance(const rgb& a, const c64_colour& b)
+// A palette's channels one array each, so that the sixteen distances of a colour are worked
+// out side by side.
+struct palette_channels {
+    std::array<int, 16> red{}, green{}, blue{};
+};
+
+constexpr palette_channels channels_of(const published_palette& palette)
 {
-    const int red = a.red - b.red;
-    const int green = a.green - b.green;
-    const int blue = a.blue - b.blue;
-    return red * red + green * green + blue * blue;
+    palette_channels channels;
+    for (std::size_t n = 0; n < 16; ++n) {
+        channels.red[n] = palette.colours[n].red;
+        channels.green[n] = palette.colours[n].green;
+        channels.blue[n] = palette.colours[n].blue;
+    }
+    return channels;
 }
+
+constexpr std::array<palette_channels, published_palettes.size()> published_channels = [] {
+    std::array<palette_channels, published_palettes.size()> all{};
+    for (std::size_t p = 0; p < all.size(); ++p)
+        all[p] = channels_of(published_palettes[p]);
+    return all;
+}();
 
 struct nearest_colour {
     std::uint8_t number = 0;
     double distance = 0;
 };
 
-nearest_colour nearest_in(const published_palette& palette, const rgb& colour)
-{
-    int best = std::numeric_limits<int>::max();
+// The squared distance of colour to the nearest colour of palette, and its number (the lower
+// among equals).
+struct nearest_square {
     std::uint8_t number = 0;
-    for (std::size_t n = 0; n < 16; ++n) {
-        const int squared = squared_distance(colour, palette.colours[n]);
-        if (squared < best) {
-            best = squared;
-            number = static_cast<std::uint8_t>(n);
-        }
+    int squared = 0;
+};
+
+nearest_square nearest_square_in(const palette_channels& palette, const rgb colour)
+{
+    // The least of squared distance x 16 + number: the nearest, the lower number among equals
+    // (a squared distance is below 2^18), found without a branch. Unsigned, since the
+    // squares cannot overflow.
+    const int* const reds = palette.red.data();
+    const int* const greens = palette.green.data();
+    const int* const blues = palette.blue.data();
+    unsigned least = std::numeric_limits<unsigned>::max();
+    for (unsigned n = 0; n < 16; ++n) {
+        const auto red = static_cast<unsigned>(colour.red - reds[n]);
+        const auto green = static_cast<unsigned>(colour.green - greens[n]);
+        const auto blue = static_cast<unsigned>(colour.blue - blues[n]);
+        const unsigned key = (red * red + green * green + blue * blue) << 4 | n;
+        least = key < least ? key : least;
     }
-    return {number, std::sqrt(static_cast<double>(best))};
+    return {static_cast<std::uint8_t>(least & 15), static_cast<int>(least >> 4)};
+}
+
+nearest_colour nearest_in(const palette_channels& palette, const rgb& colour)
+{
+    const nearest_square nearest = nearest_square_in(palette, colour);
+    return {nearest.number, std::sqrt(static_cast<double>(nearest.squared))};
 }
 
 // Every distinct colour of the picture area, how often it occurs, and for every pixel of the
-// area (row by row) which of them it is.
+// area (row by row) which of them it is. One record is filled again on every call, so that
+// its buffers are kept: a small picture's conversion would otherwise spend most of its time
+// allocating them.
 struct area_colours {
-    std::vector<std::uint32_t> distinct;  // as 0x00RRGGBB, over black
+    std::vector<std::uint32_t> distinct;  // as 0x00RRGGBB, over black, in the order first met
     std::vector<long> count;
     std::vector<std::uint32_t> index;     // per pixel of the area
+    std::vector<std::uint8_t> number;     // per distinct colour: its C64 colour (read_area)
+
+    // The distinct colours by value: open addressing in a table of a power of two slots, at
+    // most half full. A slot is in use when it carries the number of the current fill, so
+    // that the table need not be cleared between fills.
+    struct slot {
+        std::uint32_t colour = 0;
+        std::uint32_t index = 0;
+        std::uint32_t fill = 0;
+    };
+    std::vector<slot> slots;
+    int slot_bits = 0;
+    std::uint32_t fill = 0;
 };
 
 std::uint32_t packed(const rgb& c)
@@ -310,15 +395,52 @@ rgb unpacked(std::uint32_t c)
     return {static_cast<int>(c >> 16 & 0xFF), static_cast<int>(c >> 8 & 0xFF), static_cast<int>(c & 0xFF)};
 }
 
-area_colours colours_of_area(const rgb_image& image, const image_form& form, const cell_area& cells)
+// The slot of colour in area's table: its own, or the free one where it goes.
+area_colours::slot& colour_slot(area_colours& area, std::uint32_t colour)
 {
-    area_colours area;
+    const std::size_t mask = area.slots.size() - 1;
+    std::size_t at = (colour * 0x9E3779B1u) >> (32 - area.slot_bits);
+    while (area.slots[at].fill == area.fill && area.slots[at].colour != colour)
+        at = (at + 1) & mask;
+    return area.slots[at];
+}
+
+// The index of colour among area's distinct colours, which it joins when it is new.
+std::uint32_t distinct_index(area_colours& area, std::uint32_t colour)
+{
+    area_colours::slot& slot = colour_slot(area, colour);
+    if (slot.fill == area.fill)
+        return slot.index;
+    const auto index = static_cast<std::uint32_t>(area.distinct.size());
+    slot = {colour, index, area.fill};
+    area.distinct.push_back(colour);
+    area.count.push_back(0);
+    if (2 * area.distinct.size() > area.slots.size()) {
+        area.slots.assign(2 * area.slots.size(), {});
+        ++area.slot_bits;
+        for (std::size_t i = 0; i < area.distinct.size(); ++i)
+            colour_slot(area, area.distinct[i]) = {area.distinct[i], static_cast<std::uint32_t>(i), area.fill};
+    }
+    return index;
+}
+
+void colours_of_area(const rgb_image& image, const image_form& form, const cell_area& cells, area_colours& area)
+{
     const int width = 8 * cells.columns * form.scale;
     const int height = 8 * cells.rows * form.scale;
+    area.distinct.clear();
+    area.count.clear();
     area.index.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    std::unordered_map<std::uint32_t, std::uint32_t> known;
+    if (area.slots.empty()) {
+        area.slot_bits = 10;
+        area.slots.resize(std::size_t{1} << area.slot_bits);
+    }
+    if (++area.fill == 0) {  // the fill numbers went round: no slot may look in use
+        area.slots.assign(area.slots.size(), {});
+        area.fill = 1;
+    }
     // A picture has few colours but changes them from pixel to pixel (dithering): a small
-    // cache of the pixels last seen, by a hash of their value, spares most map look-ups.
+    // cache of the pixels last seen, by a hash of their value, spares most table look-ups.
     struct cached {
         std::uint32_t pixel;
         std::uint32_t index;
@@ -333,58 +455,94 @@ area_colours colours_of_area(const rgb_image& image, const image_form& form, con
         for (int x = form.left; x < form.left + width; ++x) {
             const std::uint32_t pixel = row[x];
             cached& slot = cache[(pixel * 0x9E3779B1u) >> 24];
-            if (slot.pixel != pixel || slot.index == none) {
-                const std::uint32_t colour = packed(rgb_of(pixel));
-                const auto [at, added] = known.try_emplace(colour, static_cast<std::uint32_t>(area.distinct.size()));
-                if (added) {
-                    area.distinct.push_back(colour);
-                    area.count.push_back(0);
-                }
-                slot = {pixel, at->second};
-            }
+            if (slot.pixel != pixel || slot.index == none)
+                slot = {pixel, distinct_index(area, packed(rgb_of(pixel)))};
             ++area.count[slot.index];
             area.index[out++] = slot.index;
         }
     }
-    return area;
 }
 
-// How well a palette fits the picture: the summed distance of all pixels to their nearest
-// colours, and the largest distance of any.
+// How well a palette fits the picture: the summed distance of the area's pixels to their
+// nearest colours, summed colour by colour in the order the colours were met, and the largest
+// distance of any (squared). A fit may stop part way, once its palette has lost.
 struct palette_fit {
+    std::size_t summed = 0;  // the first colours summed
     double total = 0;
-    double largest = 0;
+    int largest = 0;
 };
 
-palette_fit fit_of(const published_palette& palette, const area_colours& area)
+using palette_fits = std::array<palette_fit, published_palettes.size()>;
+
+// Goes on with fit up to colour to, and stops as soon as the total reaches bound (a palette
+// whose total reaches bound has lost). A total that stays below the bound is the full one,
+// to the last bit, since it is summed in the same order.
+void sum_fit(const palette_channels& palette, const area_colours& area, std::size_t to, double bound,
+             palette_fit& fit)
 {
-    palette_fit fit;
-    for (std::size_t i = 0; i < area.distinct.size(); ++i) {
-        const double distance = nearest_in(palette, unpacked(area.distinct[i])).distance;
-        fit.total += distance * static_cast<double>(area.count[i]);
-        fit.largest = std::max(fit.largest, distance);
+    const std::uint32_t* const distinct = area.distinct.data();
+    const long* const count = area.count.data();
+    std::size_t i = fit.summed;
+    double total = fit.total;
+    int largest = fit.largest;
+    for (; i < to && total < bound; ++i) {
+        const int squared = nearest_square_in(palette, unpacked(distinct[i])).squared;
+        total += std::sqrt(static_cast<double>(squared)) * static_cast<double>(count[i]);
+        largest = squared > largest ? squared : largest;
     }
-    return fit;
+    fit = {i, total, largest};
 }
 
-// The fit of every published palette, in the table's order.
-std::vector<palette_fit> fits_of(const area_colours& area)
+// The published palette with the least summed distance; the earlier among equals. Every
+// palette's sum is begun over the first few colours, and the palette ahead there is summed
+// out first: it is most often the best, so that the other sums soon pass its total and stop.
+// The fits are left as far as they went.
+std::size_t best_palette(const area_colours& area, palette_fits& fits)
 {
-    std::vector<palette_fit> fits;
-    fits.reserve(published_palettes.size());
-    for (const published_palette& palette : published_palettes)
-        fits.push_back(fit_of(palette, area));
-    return fits;
-}
-
-// The palette with the least summed distance; the earlier among equals.
-std::size_t best_palette(const std::vector<palette_fit>& fits)
-{
+    constexpr double unbounded = std::numeric_limits<double>::infinity();
+    const std::size_t colours = area.distinct.size();
+    const std::size_t first_few = std::min<std::size_t>(colours, 8);
     std::size_t best = 0;
-    for (std::size_t p = 1; p < fits.size(); ++p)
+    for (std::size_t p = 0; p < fits.size(); ++p) {
+        fits[p] = {};
+        sum_fit(published_channels[p], area, first_few, unbounded, fits[p]);
         if (fits[p].total < fits[best].total)
             best = p;
+    }
+    sum_fit(published_channels[best], area, colours, unbounded, fits[best]);
+    double least = fits[best].total;
+    for (std::size_t p = 0; p < fits.size(); ++p) {
+        if (p == best)
+            continue;
+        // An earlier palette wins on an equal sum too, so its sum stops only above the least.
+        const double bound = p < best ? std::nextafter(least, unbounded) : least;
+        sum_fit(published_channels[p], area, colours, bound, fits[p]);
+        if (fits[p].total < bound) {
+            least = fits[p].total;
+            best = p;
+        }
+    }
     return best;
+}
+
+// The largest squared distance of palette's fit once it has all colours, or as soon as it
+// reaches bound, one of bound or more. The colour farthest from the palette that fits best is
+// tried first, since a colour far from one palette is most often far from all.
+int largest_squared_distance(const palette_channels& palette, const area_colours& area, const palette_fit& fit,
+                             std::size_t farthest, int bound)
+{
+    const std::uint32_t* const distinct = area.distinct.data();
+    const std::size_t colours = area.distinct.size();
+    int largest = fit.largest;
+    if (fit.summed < colours && largest < bound) {
+        const int squared = nearest_square_in(palette, unpacked(distinct[farthest])).squared;
+        largest = squared > largest ? squared : largest;
+    }
+    for (std::size_t i = fit.summed; i < colours && largest < bound; ++i) {
+        const int squared = nearest_square_in(palette, unpacked(distinct[i])).squared;
+        largest = squared > largest ? squared : largest;
+    }
+    return largest;
 }
 
 std::string hex_colour(std::uint32_t colour)
@@ -406,22 +564,53 @@ std::string one_decimal(double value)
     return text;
 }
 
-// "Colodore 26.0, Pepto 40.2, CCS64 41.0": the three palettes whose largest distances are the
-// least (the earlier among equals).
-std::string closest_palettes(const std::vector<palette_fit>& fits)
+// "Colodore 26.0, Pepto 40.2, CCS64 41.0": the three published palettes whose largest
+// distances are the least (the earlier among equals), from the fits best_palette left. The
+// palettes are tried in the order of the largest distances their fits have so far, and a
+// palette stops as soon as its distance reaches the third of the three found so far.
+std::string closest_palettes(const area_colours& area, const palette_fits& fits, std::size_t farthest)
 {
-    std::vector<std::size_t> order(fits.size());
-    for (std::size_t p = 0; p < order.size(); ++p)
-        order[p] = p;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return fits[a].largest < fits[b].largest; });
+    struct closest {
+        int squared;
+        std::size_t palette;
+        bool operator<(const closest& other) const
+        {
+            return squared < other.squared || (squared == other.squared && palette < other.palette);
+        }
+    };
+    std::array<closest, published_palettes.size()> order{};
+    for (std::size_t p = 0; p < order.size(); ++p) {
+        const closest entry{fits[p].largest, p};
+        std::size_t at = p;
+        for (; at > 0 && entry < order[at - 1]; --at)
+            order[at] = order[at - 1];
+        order[at] = entry;
+    }
+    std::array<closest, 3> three{};
+    std::size_t found = 0;
+    for (const closest& tried : order) {
+        // A palette after the third wins only below its distance, one before it on an equal one too.
+        const closest& third = three.back();
+        const int bound = found < three.size() ? std::numeric_limits<int>::max()
+                                               : third.squared + (tried.palette < third.palette ? 1 : 0);
+        const closest entry{largest_squared_distance(published_channels[tried.palette], area, fits[tried.palette],
+                                                     farthest, bound),
+                            tried.palette};
+        if (entry.squared >= bound)
+            continue;
+        std::size_t at = std::min(found, three.size() - 1);
+        for (; at > 0 && entry < three[at - 1]; --at)
+            three[at] = three[at - 1];
+        three[at] = entry;
+        found = std::min(found + 1, three.size());
+    }
     std::string text;
-    for (std::size_t i = 0; i < 3 && i < order.size(); ++i) {
+    for (std::size_t i = 0; i < found; ++i) {
         if (i > 0)
             text += ", ";
-        text += published_palettes[order[i]].name;
+        text += published_palettes[three[i].palette].name;
         text += ' ';
-        text += one_decimal(fits[order[i]].largest);
+        text += one_decimal(std::sqrt(static_cast<double>(three[i].squared)));
     }
     return text;
 }
@@ -444,7 +633,7 @@ std::string area_pixel_text(const image_form& form, std::size_t width, std::size
 
 // The border of a screenshot: its colour number when every border pixel is one colour close
 // enough to the palette, else black.
-std::uint8_t border_colour(const rgb_image& image, const image_form& form, const published_palette& palette)
+std::uint8_t border_colour(const rgb_image& image, const image_form& form, const palette_channels& palette)
 {
     if (form.left == 0 && form.top == 0)
         return 0;
@@ -487,21 +676,23 @@ bool fail(image_fault kind, image_fault* fault)
 bool read_area(const rgb_image& image, const image_form& form, const cell_area& cells, image_conversion& result,
                std::string& reason, const published_palette* given, image_fault* fault)
 {
-    const area_colours area = colours_of_area(image, form, cells);
-    std::vector<palette_fit> fits;
-    std::size_t palette_index = 0;
-    if (given == nullptr) {
-        fits = fits_of(area);
-        palette_index = best_palette(fits);
-    }
+    static thread_local area_colours area;
+    colours_of_area(image, form, cells, area);
+    palette_fits fits;
+    const std::size_t palette_index = given == nullptr ? best_palette(area, fits) : 0;
     const published_palette& palette = given != nullptr ? *given : published_palettes[palette_index];
+    palette_channels given_channels;
+    if (given != nullptr)
+        given_channels = channels_of(*given);
+    const palette_channels& channels = given != nullptr ? given_channels : published_channels[palette_index];
 
     // Each distinct colour's C64 colour, and the one farthest from its own.
-    std::vector<std::uint8_t> number_of(area.distinct.size());
+    std::vector<std::uint8_t>& number_of = area.number;
+    number_of.resize(area.distinct.size());
     std::size_t worst = 0;
     double worst_distance = -1;
     for (std::size_t i = 0; i < area.distinct.size(); ++i) {
-        const nearest_colour nearest = nearest_in(palette, unpacked(area.distinct[i]));
+        const nearest_colour nearest = nearest_in(channels, unpacked(area.distinct[i]));
         number_of[i] = nearest.number;
         if (nearest.distance > worst_distance) {
             worst_distance = nearest.distance;
@@ -519,7 +710,7 @@ bool read_area(const rgb_image& image, const image_form& form, const cell_area& 
                  std::string(palette.name) + "); at most " + one_decimal(colour_tolerance) + " is allowed";
         if (given == nullptr) {
             reason += "; the palettes that came closest, by their largest distance: ";
-            reason += closest_palettes(fits);
+            reason += closest_palettes(area, fits, worst);
         }
         return fail(image_fault::colour, fault);
     }
@@ -548,21 +739,15 @@ bool read_area(const rgb_image& image, const image_form& form, const cell_area& 
     }
 
     const std::span<const std::uint8_t, c64_pixel_count> numbers(colours.data(), c64_pixel_count);
-    image_conversion made;
-    made.palette = palette_index;
-    made.palette_name = palette.name;
-    made.largest_distance = std::max(0.0, worst_distance);
-    made.border = border_colour(image, form, palette);
     const auto unpaired = first_unpaired_pixel(numbers, cells);
+    int background_cells = 0;
     if (!unpaired) {
-        made.kind = picture_kind::koala;
-        if (!encode_multicolour_area(numbers, cells, made.picture, reason, made.background_cells)) {
+        if (!encode_multicolour_area(numbers, cells, result.picture, reason, background_cells)) {
             reason = "it is multicolour (its pixels come in equal pairs), but " + reason;
             return fail(image_fault::rules, fault);
         }
     } else {
-        made.kind = picture_kind::art_studio;
-        if (!encode_hires_area(numbers, cells, made.picture, reason)) {
+        if (!encode_hires_area(numbers, cells, result.picture, reason)) {
             const std::size_t x = *unpaired % c64_width;
             const std::size_t y = *unpaired / c64_width;
             reason = "it is hires, since pixel " + area_pixel_text(form, area_width, y * scale * area_width + x * scale) +
@@ -570,7 +755,14 @@ bool read_area(const rgb_image& image, const image_form& form, const cell_area& 
             return fail(image_fault::rules, fault);
         }
     }
-    result = made;
+    // The encoders leave the picture untouched when they fail; the rest of the result is
+    // written only now, so that a failure leaves all of it as it was.
+    result.kind = unpaired ? picture_kind::art_studio : picture_kind::koala;
+    result.palette = palette_index;
+    result.palette_name = palette.name;
+    result.largest_distance = std::max(0.0, worst_distance);
+    result.background_cells = background_cells;
+    result.border = border_colour(image, form, channels);
     if (fault != nullptr)
         *fault = image_fault::none;
     return true;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string_view>
-#include <vector>
 
 namespace {
 
@@ -72,19 +71,27 @@ struct text_line {
     std::string_view text;  // without its line end
 };
 
-std::vector<text_line> lines_of(std::span<const std::uint8_t> bytes)
-{
-    const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    std::vector<text_line> lines;
-    std::size_t start = 0;
-    int number = 0;
-    while (start < all.size()) {
-        const std::size_t end = std::min(all.find('\n', start), all.size());
-        lines.push_back({++number, all.substr(start, end - start)});
-        start = end + 1;
+// The lines of a text one at a time, numbered from 1; a line end at the very end starts no
+// further line. Read in place, so that a file's lines are never copied or gathered.
+struct line_reader {
+    std::string_view rest;
+    int number = 0;  // of the last line read: after the last, the count of lines
+
+    explicit line_reader(std::span<const std::uint8_t> bytes)
+        : rest(reinterpret_cast<const char*>(bytes.data()), bytes.size())
+    {
     }
-    return lines;
-}
+
+    bool next(text_line& line)
+    {
+        if (rest.empty())
+            return false;
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        line = {++number, rest.substr(0, end)};
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        return true;
+    }
+};
 
 std::string at_line(int number) { return "line " + std::to_string(number) + ": "; }
 
@@ -115,10 +122,10 @@ bool read_channels(std::string_view& rest, bool hex, c64_colour& colour, std::st
 
 std::string too_many(int colours) { return "a " + std::to_string(colours) + "th colour, but a C64 palette has 16"; }
 
-bool parse_vpl(const std::vector<text_line>& lines, palette_file_contents& read, std::string& reason)
+bool parse_vpl(line_reader lines, palette_file_contents& read, std::string& reason)
 {
     int count = 0;
-    for (const text_line& line : lines) {
+    for (text_line line{}; lines.next(line);) {
         std::string_view rest = trimmed(line.text.substr(0, line.text.find('#')));
         if (rest.empty())
             continue;
@@ -144,7 +151,7 @@ bool parse_vpl(const std::vector<text_line>& lines, palette_file_contents& read,
         read.colours[static_cast<std::size_t>(count++)] = colour;
     }
     if (count < 16) {
-        reason = at_line(lines.empty() ? 1 : lines.back().number + 1) + "the file ends after " +
+        reason = at_line(lines.number + 1) + "the file ends after " +
                  std::to_string(count) + (count == 1 ? " colour" : " colours") + "; a C64 palette has 16";
         return false;
     }
@@ -156,11 +163,12 @@ bool starts_with_key(std::string_view line, std::string_view key)
     return line.size() >= key.size() && line.substr(0, key.size()) == key;
 }
 
-bool parse_gpl(const std::vector<text_line>& lines, palette_file_contents& read, std::string& reason)
+bool parse_gpl(line_reader lines, palette_file_contents& read, std::string& reason)
 {
     int count = 0;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const text_line& line = lines[i];
+    text_line line{};
+    lines.next(line);  // "GIMP Palette"
+    while (lines.next(line)) {
         std::string_view rest = trimmed(line.text);
         if (rest.empty() || rest.front() == '#')
             continue;
@@ -182,7 +190,7 @@ bool parse_gpl(const std::vector<text_line>& lines, palette_file_contents& read,
         read.colours[static_cast<std::size_t>(count++)] = colour;  // the rest of the line is the colour's name
     }
     if (count < 16) {
-        reason = at_line(lines.back().number + 1) + "the file ends after " + std::to_string(count) +
+        reason = at_line(lines.number + 1) + "the file ends after " + std::to_string(count) +
                  (count == 1 ? " colour" : " colours") + "; a C64 palette has 16, in C64 order";
         return false;
     }
@@ -193,9 +201,11 @@ bool parse_gpl(const std::vector<text_line>& lines, palette_file_contents& read,
 
 bool parse_palette_file(std::span<const std::uint8_t> text, palette_file_contents& palette, std::string& reason)
 {
-    const std::vector<text_line> lines = lines_of(text);
+    const line_reader lines(text);
+    line_reader first = lines;
+    text_line line{};
+    const bool gimp = first.next(line) && trimmed(line.text) == "GIMP Palette";
     palette_file_contents read;
-    const bool gimp = !lines.empty() && trimmed(lines.front().text) == "GIMP Palette";
     if (!(gimp ? parse_gpl(lines, read, reason) : parse_vpl(lines, read, reason)))
         return false;
     palette = read;

@@ -73,6 +73,37 @@ FUZZ_NO_COVERAGE void check_conversion(const std::vector<std::uint32_t>& pixels,
     fuzz_require(converted.kind == picture_kind::koala || converted.background_cells == 0);
 }
 
+// The image's pixels from the bytes after the choice, repeated over the image: raw, three or
+// four bytes a pixel, or colour numbers of the palette moved off their colour. Plain loops
+// over pointers, since std:: calls and lambdas would bring their coverage hooks back.
+FUZZ_NO_COVERAGE void make_pixels(std::span<const std::uint8_t> rest, bool raw, bool alpha,
+                                  const published_palette& palette, std::vector<std::uint32_t>& pixels)
+{
+    if (rest.empty())
+        return;
+    const std::size_t per_pixel = raw ? (alpha ? 4 : 3) : 1;
+    const std::size_t count = pixels.size();
+    const std::size_t size = rest.size();
+    static std::vector<std::uint8_t> repeated;
+    repeated.resize(count * per_pixel);
+    std::uint8_t* const bytes = repeated.data();
+    const std::uint8_t* const in = rest.data();
+    for (std::size_t i = 0, at = 0; i < count * per_pixel; ++i) {
+        bytes[i] = in[at];
+        at = at + 1 == size ? 0 : at + 1;
+    }
+    const c64_colour* const colours = palette.colours.data();
+    std::uint32_t* const out = pixels.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* const b = bytes + i * per_pixel;
+        if (raw)
+            out[i] = (alpha ? std::uint32_t{b[3]} : 0xFFu) << 24 | std::uint32_t{b[0]} << 16 |
+                     std::uint32_t{b[1]} << 8 | b[2];
+        else
+            out[i] = argb_of(colours[b[0] & 15], b[0] >> 4);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -98,25 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     static std::vector<std::uint32_t> pixels;
     pixels.assign(static_cast<std::size_t>(64 * columns * rows), 0xFF000000u);
-    if (!rest.empty()) {
-        std::size_t at = 0;
-        const auto next = [&] {
-            const std::uint8_t byte = rest[at];
-            at = (at + 1) % rest.size();
-            return byte;
-        };
-        for (std::uint32_t& pixel : pixels) {
-            if (raw) {
-                const std::uint32_t red = next(), green = next(), blue = next();
-                const std::uint32_t alpha = choice & 16 ? next() : 0xFF;
-                pixel = alpha << 24 | red << 16 | green << 8 | blue;
-            } else {
-                const std::uint8_t byte = next();
-                pixel = argb_of(palette.colours[byte & 15], byte >> 4);
-            }
-        }
-    }
-    image_conversion converted;
+    make_pixels(rest, raw, choice & 16, palette, pixels);
+    static image_conversion converted;  // written whole on success, and not read on failure
     std::string reason;
     image_fault fault = image_fault::none;
     const published_palette* chosen = palette_choice == 7 ? &given : nullptr;
