@@ -123,7 +123,7 @@ const command_entry player_command{
     "[--palette FILE] -o OUT",
     "Writes the fade of the fadedata file FADE over PICTURE, a C64 picture (a Koala or Advanced\n"
     "Art Studio file, or an image that obeys the C64's rules; see convert), as a routine for\n"
-    "your own C64 program: the same fade step as the program of `prg`, with its tables, as\n"
+    "your own C64 program: the fade step of the program of `prg --in-place`, with its tables, as\n"
     "source for your assembler or as a .prg file, at the address ADDR. At ADDR is JMP init,\n"
     "at ADDR+3 JMP step:\n"
     "\n"
@@ -135,7 +135,8 @@ const command_entry player_command{
     "KERNAL. The bitmap and the VIC-II set-up are yours. Both may be called from an interrupt\n"
     "(with the decimal flag clear), not while one of them is running. The source's first\n"
     "lines give the memory used and the cycles of a step for this picture and fade: the same\n"
-    "as the step of `prg`.\n"
+    "as the step of `prg --in-place`. Called when the beam has left the picture (line 251,\n"
+    "say), a step that ends before line $33 shows one whole fade frame.\n"
     "\n"
     "Formats:\n"
     "  64tass, acme, kickass, ca65  source text; it sets its own origin (* = ADDR), except for\n"
