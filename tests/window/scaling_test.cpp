@@ -83,7 +83,7 @@ TEST_F(scaling, a_larger_window_shows_2x_blocks_and_the_mouse_reaches_its_cells)
 {
     std::vector<std::uint8_t> fade(1000, 0);
     fade[40 * 3 + 3] = 0x21;
-    ASSERT_NO_FATAL_FAILURE(start_editor({samples_dir() + "/bridge.koa", write_scratch_file("fade.bin", fade)}));
+    ASSERT_NO_FATAL_FAILURE(start_editor({fixture_path(multicolour_fixture), write_scratch_file("fade.bin", fade)}));
     const screenshot at_1x = shoot();
 
     // Resizable, not below the screen's size.
@@ -133,7 +133,7 @@ TEST_F(scaling, a_larger_window_shows_2x_blocks_and_the_mouse_reaches_its_cells)
 
 TEST_F(scaling, f11_toggles_full_screen)
 {
-    ASSERT_NO_FATAL_FAILURE(start_editor({samples_dir() + "/metal.koa"}));
+    ASSERT_NO_FATAL_FAILURE(start_editor({fixture_path(multicolour_fixture)}));
     const screenshot at_1x = shoot();
     stand_in_window_manager manager(display_name);
     ASSERT_TRUE(manager.running());
@@ -152,7 +152,7 @@ TEST_F(scaling, f11_toggles_full_screen)
 
 TEST_F(scaling, help_page_and_preview_follow_the_window)
 {
-    ASSERT_NO_FATAL_FAILURE(start_editor({samples_dir() + "/metal.koa"}));
+    ASSERT_NO_FATAL_FAILURE(start_editor({fixture_path(multicolour_fixture)}));
     const screenshot at_1x = shoot();
     ASSERT_TRUE(resize(1400, 1050));
     screenshot shot;
@@ -192,7 +192,7 @@ protected:
 
     void start()
     {
-        ASSERT_NO_FATAL_FAILURE(start_editor({samples_dir() + "/bridge.koa"}));
+        ASSERT_NO_FATAL_FAILURE(start_editor({fixture_path(multicolour_fixture)}));
         plain = shoot();
     }
 
