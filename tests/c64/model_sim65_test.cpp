@@ -71,7 +71,7 @@ sim65_program harness_program(const std::vector<std::uint8_t>& prg, int steps)
 
 struct fade_case {
     const char* name;
-    const char* picture;
+    const char* picture;  // a fixture, or samples/NAME
     bool fade_out;
 };
 
@@ -127,11 +127,14 @@ TEST(model_and_sim65, count_page_end_branches_as_the_chip_does)
 TEST_P(fade_program_in_both, shows_the_same_after_init_and_every_step_in_the_same_cycles)
 {
     const fade_case& c = GetParam();
+    if (is_sample_name(c.picture)) {
+        SKIP_WITHOUT_SAMPLES();
+    }
     fade_grid grid{};
     std::mt19937 random(31);
     for (auto& value : grid)
         value = static_cast<std::uint8_t>(random() % 240);
-    std::vector<std::string> args{"prg", fixture_path(c.picture),
+    std::vector<std::string> args{"prg", case_picture_path(c.picture),
                                   write_scratch_file("grid.fade", std::vector<std::uint8_t>(grid.begin(), grid.end())),
                                   "-o", scratch_dir() + "/fade.prg"};
     if (c.fade_out)
@@ -147,5 +150,6 @@ TEST_P(fade_program_in_both, shows_the_same_after_init_and_every_step_in_the_sam
 
 INSTANTIATE_TEST_SUITE_P(harness, fade_program_in_both,
                          ::testing::Values(fade_case{"koala", "multicolour.koa", false},
-                                           fade_case{"art_studio", "hires-short.art", true}),
+                                           fade_case{"art_studio", "hires-short.art", true},
+                                           fade_case{"real_koala", "samples/graveyard.koa", false}),
                          [](const ::testing::TestParamInfo<fade_case>& info) { return std::string(info.param.name); });

@@ -42,7 +42,7 @@ constexpr std::size_t record_size = 3 + 1000 + 1000;
 struct player_case {
     const char* name;
     const char* format;
-    const char* picture;
+    const char* picture;  // a fixture, or samples/NAME
     preview_mode mode;
     int origin;
     int zero_page;
@@ -189,7 +189,10 @@ class fade_player_run : public ::testing::TestWithParam<player_case> {};
 TEST_P(fade_player_run, every_frame_and_nothing_else)
 {
     const player_case& c = GetParam();
-    const std::string picture_path = fixture_path(c.picture);
+    if (is_sample_name(c.picture)) {
+        SKIP_WITHOUT_SAMPLES();
+    }
+    const std::string picture_path = case_picture_path(c.picture);
     const picture_kind kind = picture_kind_for(picture_path);
     c64_picture picture;
     ASSERT_TRUE(load_picture(picture_path, picture)) << picture_path;
@@ -313,7 +316,9 @@ INSTANTIATE_TEST_SUITE_P(
         player_case{"acme_art_in", "acme", "hires.art", fade_in, 0x9100, 0x80, 0x0400, true, false},
         player_case{"ca65_koala_in_background_left", "ca65", "multicolour.koa", fade_in, 0x4abc, 0xfb, 0x2000, false,
                     false},
-        player_case{"ca65_art_out_smooth", "ca65", "hires-short.art", fade_out, 0x1000, 0x3a, 0x8000, true, true}),
+        player_case{"ca65_art_out_smooth", "ca65", "hires-short.art", fade_out, 0x1000, 0x3a, 0x8000, true, true},
+        // A real picture, when the samples folder is there.
+        player_case{"real_tass_koala_in", "64tass", "samples/bridge.koa", fade_in, 0x4000, 0xfb, 0x0400, true, false}),
     [](const ::testing::TestParamInfo<player_case>& info) { return std::string(info.param.name); });
 
 // The example program of the README, as examples/player-demo.asm holds it: it assembles with the

@@ -30,7 +30,7 @@ constexpr std::uint64_t music_frames = 3000;
 
 struct show_case {
     const char* name;
-    const char* picture;
+    const char* picture;  // a fixture, or samples/NAME
     const char* tune;  // "" for none
     int song;          // 0: the tune's start song (2)
     bool flat_first;   // the fade-in's cells all at one value: 1,000 cells change in each of 15 steps
@@ -91,7 +91,10 @@ class show_run : public ::testing::TestWithParam<show_case> {};
 TEST_P(show_run, plays_the_tune_every_frame_and_the_whole_sequence)
 {
     const show_case& c = GetParam();
-    const std::string picture_path = fixture_path(c.picture);
+    if (is_sample_name(c.picture)) {
+        SKIP_WITHOUT_SAMPLES();
+    }
+    const std::string picture_path = case_picture_path(c.picture);
     const picture_kind kind = picture_kind_for(picture_path);
     c64_picture picture;
     std::string reason;
@@ -197,5 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
                       show_case{"art_studio_tune_at_8000", "hires-short.art", "tune_8000.sid", 0, true, 0},
                       show_case{"art_studio_tune_at_c000", "hires.art", "tune_c000.sid", 2, false, 0},
                       show_case{"art_studio_tune_at_e000", "hires-short.art", "tune_e000.sid", 0, false, 0},
-                      show_case{"koala_without_tune_held_2_seconds", "multicolour.koa", "", 0, false, 2}),
+                      show_case{"koala_without_tune_held_2_seconds", "multicolour.koa", "", 0, false, 2},
+                      // Real pictures, when the samples folder is there.
+                      show_case{"real_koala_tune_at_8000", "samples/metal.koa", "tune_8000.sid", 3, false, 0},
+                      show_case{"real_art_studio_tune_at_c000", "samples/desolate.art", "tune_c000.sid", 0, true, 0}),
     [](const ::testing::TestParamInfo<show_case>& info) { return std::string(info.param.name); });
