@@ -69,7 +69,7 @@ TEST_F(dialogs, open_background_replaces_the_picture)
     press("b");
     open_file(fixture_path(short_hires_fixture));
     EXPECT_TRUE(wait_for_screen([&](const screenshot& s) { return !(s == before) && s.at(5, 300) == screen_grey; }));
-    EXPECT_TRUE(wait_for_output("Loading art studio file \"" + samples_dir() + "/desolate.art\"... "));
+    EXPECT_TRUE(wait_for_output("Loading art studio file \"" + fixture_path(short_hires_fixture) + "\"... "));
     EXPECT_TRUE(dialog_gone("Open a file"));
 }
 
