@@ -312,13 +312,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         player_case{"tass_koala_in", "64tass", "multicolour.koa", fade_in, 0x4000, 0xfb, 0x0400, true, false},
         player_case{"tass_art_out", "64tass", "hires-short.art", fade_out, 0x7fa1, 0x10, 0xc400, true, false},
-        player_case{"acme_koala_out_smooth", "acme", "multicolour-no-background.koa", fade_out, 0x0801, 0x02, 0xe000, true, true},
+        player_case{"acme_koala_out_smooth", "acme", "multicolour-no-background.koa", fade_out, 0x0801, 0x02, 0xe000,
+                    true, true},
         player_case{"acme_art_in", "acme", "hires.art", fade_in, 0x9100, 0x80, 0x0400, true, false},
         player_case{"ca65_koala_in_background_left", "ca65", "multicolour.koa", fade_in, 0x4abc, 0xfb, 0x2000, false,
                     false},
         player_case{"ca65_art_out_smooth", "ca65", "hires-short.art", fade_out, 0x1000, 0x3a, 0x8000, true, true},
         // A real picture, when the samples folder is there.
-        player_case{"real_tass_koala_in", "64tass", "samples/bridge.koa", fade_in, 0x4000, 0xfb, 0x0400, true, false}),
+        player_case{"real_tass_koala_in", "64tass", "samples/bridge.koa", fade_in, 0x4000, 0xfb, 0x0400, true,
+                    false}),
     [](const ::testing::TestParamInfo<player_case>& info) { return std::string(info.param.name); });
 
 // The example program of the README, as examples/player-demo.asm holds it: it assembles with the

@@ -170,8 +170,10 @@ TEST_P(whole_run, plays_every_frame_at_its_pace_and_again_after_a_key)
 INSTANTIATE_TEST_SUITE_P(
     model, whole_run,
     ::testing::Values(run_case{"koala_fade_in", "multicolour.koa", fade_in, grid_shape::random, 40, false, {}},
-                      run_case{"art_studio_smooth_fade_out", "hires.art", fade_out, grid_shape::diagonal, 60, true, {200, 17, 999}},
-                      run_case{"koala_every_frame", "multicolour-no-background.koa", fade_in, grid_shape::diagonal, 20, false, {251, 5, 3}},
+                      run_case{"art_studio_smooth_fade_out", "hires.art", fade_out, grid_shape::diagonal, 60, true,
+                               {200, 17, 999}},
+                      run_case{"koala_every_frame", "multicolour-no-background.koa", fade_in, grid_shape::diagonal, 20,
+                               false, {251, 5, 3}},
                       run_case{"koala_slow_steps", "multicolour.koa", fade_in, grid_shape::flat, 20, true, {}},
                       // A real picture, when the samples folder is there.
                       run_case{"real_koala_fade_in", "samples/bridge.koa", fade_in, grid_shape::random, 40, false, {}}),

@@ -304,8 +304,8 @@ TEST(frame_command, c64_colours_give_the_c64_frame_of_the_ladder)
                      (c.with_ladder ? ", reversed ladder" : ""));
         const c64_file picture = read_c64_file(fixture_path(c.picture));
         const std::string out = scratch_dir() + "/c64.png";
-        std::vector<std::string> args{"frame", fixture_path(c.picture), fade, std::to_string(c.frame), "--c64", "-o", out,
-                                      "--scale", std::to_string(c.scale)};
+        std::vector<std::string> args{"frame", fixture_path(c.picture), fade, std::to_string(c.frame), "--c64",
+                                      "-o", out, "--scale", std::to_string(c.scale)};
         if (c.mode == fade_out)
             args.push_back("--fade-out");
         if (c.with_ladder)
@@ -362,7 +362,8 @@ TEST(frame_command, c64_colours_follow_the_fade_table)
     // The GIF plays the same frames.
     const std::string out = scratch_dir() + "/smooth.gif";
     const program_result result = run_program(
-        DUSKLET_FADE_BINARY, {"render", fixture_path(multicolour_fixture), fade, "--c64", "--fade-table", "smooth", "-o", out});
+        DUSKLET_FADE_BINARY,
+        {"render", fixture_path(multicolour_fixture), fade, "--c64", "--fade-table", "smooth", "-o", out});
     ASSERT_EQ(result.exit_status, 0) << result.errors;
     gif_movie movie;
     std::string error;

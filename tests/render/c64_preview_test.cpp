@@ -138,12 +138,14 @@ bool same_beside_the_note(const pixel_image& a, const pixel_image& b)
 
 TEST_F(render_test, c64_preview_frames_of_a_koala_picture_are_the_core_frames)
 {
-    expect_c64_frames_equal_the_core(fixture_path(multicolour_fixture), read_c64_file(fixture_path(multicolour_fixture)));
+    const std::string path = fixture_path(multicolour_fixture);
+    expect_c64_frames_equal_the_core(path, read_c64_file(path));
 }
 
 TEST_F(render_test, c64_preview_frames_of_an_art_studio_picture_are_the_core_frames)
 {
-    expect_c64_frames_equal_the_core(fixture_path(hires_fixture), read_c64_file(fixture_path(hires_fixture)));
+    const std::string path = fixture_path(hires_fixture);
+    expect_c64_frames_equal_the_core(path, read_c64_file(path));
 }
 
 TEST_F(render_test, c64_preview_of_an_image_that_obeys_the_rules_plays_its_c64_picture)
