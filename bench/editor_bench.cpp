@@ -56,7 +56,9 @@ void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
-const std::string samples = DUSKLET_SAMPLES_DIR;
+// The project's own pictures: the example Koala picture and the hires test picture.
+const std::string koala_picture = std::string(DUSKLET_SOURCE_DIR) + "/examples/dusk.koa";
+const std::string art_studio_picture = std::string(DUSKLET_SOURCE_DIR) + "/tests/fixtures/hires.art";
 
 void wait_for_gpu()
 {
@@ -150,9 +152,8 @@ void floor_picture_area_and_present(benchmark::State& state)
     }
 }
 
-void load_background_file(benchmark::State& state, const char* name)
+void load_background_file(benchmark::State& state, const std::string& path)
 {
-    const std::string path = samples + "/" + name;
     std::string error;
     for (auto _ : state) {
         if (!load_background(path, error))
@@ -260,8 +261,8 @@ BENCHMARK(floor_upload)->Args({320, 200})->Args({640, 400})->Unit(benchmark::kMi
 BENCHMARK(floor_upload_picture_and_grid)->Unit(benchmark::kMillisecond);
 BENCHMARK(floor_present)->Unit(benchmark::kMillisecond);
 BENCHMARK(floor_picture_area_and_present)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(load_background_file, koala, "metal.koa")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(load_background_file, art_studio, "frontpic.art")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(load_background_file, koala, koala_picture)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(load_background_file, art_studio, art_studio_picture)->Unit(benchmark::kMillisecond);
 BENCHMARK(redraw_with_all_markers)->Unit(benchmark::kMillisecond);
 BENCHMARK(preview_frame)->ArgsProduct({{1, 2}, {0, 100, 500, 1000}})->ArgNames({"scale", "cells"})->Unit(benchmark::kMillisecond);
 BENCHMARK(paint_one_marker)->Unit(benchmark::kMillisecond);
@@ -274,7 +275,7 @@ int main(int argc, char** argv)
     set_editor_defaults();
     init_video();
     std::string error;
-    if (!load_background(samples + "/metal.koa", error))
+    if (!load_background(koala_picture, error))
         return 1;
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);

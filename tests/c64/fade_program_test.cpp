@@ -5,6 +5,7 @@
 #include "c64/c64_fade.h"
 #include "c64/c64_formats.h"
 #include "tests/c64/vic_view.h"
+#include "tests/support/pictures.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
 
@@ -24,7 +25,7 @@ enum class grid_shape { random, diagonal };
 
 struct program_case {
     const char* name;
-    const char* picture;
+    const char* picture;  // a fixture, or samples/NAME
     preview_mode mode;
     grid_shape shape;
     std::vector<std::uint8_t> ladder;  // empty: the default
@@ -61,7 +62,7 @@ fade_grid make_grid(grid_shape shape)
     return grid;
 }
 
-bool load_sample(const std::string& path, picture_kind kind, c64_picture& picture)
+bool load_picture(const std::string& path, picture_kind kind, c64_picture& picture)
 {
     const std::vector<std::uint8_t> bytes = read_whole_file(path);
     std::string reason;
@@ -96,10 +97,13 @@ class fade_program : public ::testing::TestWithParam<program_case> {};
 TEST_P(fade_program, every_frame_on_the_machine_is_the_cores_frame)
 {
     const program_case& c = GetParam();
-    const std::string picture_path = std::string(DUSKLET_SAMPLES_DIR) + "/" + c.picture;
+    if (is_sample_name(c.picture)) {
+        SKIP_WITHOUT_SAMPLES();
+    }
+    const std::string picture_path = case_picture_path(c.picture);
     const picture_kind kind = picture_kind_for(picture_path);
     c64_picture picture;
-    ASSERT_TRUE(load_sample(picture_path, kind, picture)) << picture_path;
+    ASSERT_TRUE(load_picture(picture_path, kind, picture)) << picture_path;
     const fade_grid grid = make_grid(c.shape);
     c64_fade_settings settings{c.mode, default_ladder};
 
@@ -162,17 +166,22 @@ TEST_P(fade_program, every_frame_on_the_machine_is_the_cores_frame)
 
 INSTANTIATE_TEST_SUITE_P(
     sim65, fade_program,
-    ::testing::Values(program_case{"koala_fade_in", "bridge.koa", fade_in, grid_shape::random, {}},
-                      program_case{"koala_fade_out", "bridge.koa", fade_out, grid_shape::diagonal, {}},
-                      program_case{"art_studio_fade_in", "frontpic.art", fade_in, grid_shape::diagonal, {}},
-                      program_case{"art_studio_fade_out", "desolate.art", fade_out, grid_shape::random, {}},
+    ::testing::Values(program_case{"koala_fade_in", "multicolour.koa", fade_in, grid_shape::random, {}},
+                      program_case{"koala_fade_out", "multicolour.koa", fade_out, grid_shape::diagonal, {}},
+                      program_case{"art_studio_fade_in", "hires.art", fade_in, grid_shape::diagonal, {}},
+                      program_case{"art_studio_fade_out", "hires-short.art", fade_out, grid_shape::random, {}},
                       program_case{"koala_other_ladder",
-                                   "graveyard.koa",
+                                   "multicolour-no-background.koa",
                                    fade_in,
                                    grid_shape::random,
                                    {0, 11, 12, 15, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14}},
-                      program_case{"koala_smooth_fade_out", "bridge.koa", fade_out, grid_shape::random, {}, "smooth"},
-                      program_case{"art_studio_smooth_fade_in", "frontpic.art", fade_in, grid_shape::random, {},
+                      program_case{"koala_smooth_fade_out", "multicolour.koa", fade_out, grid_shape::random, {},
                                    "smooth"},
-                      program_case{"koala_table_file", "graveyard.koa", fade_in, grid_shape::diagonal, {}, "file"}),
+                      program_case{"art_studio_smooth_fade_in", "hires.art", fade_in, grid_shape::random, {},
+                                   "smooth"},
+                      program_case{"koala_table_file", "multicolour.koa", fade_in, grid_shape::diagonal, {}, "file"},
+                      // Real pictures, when the samples folder is there.
+                      program_case{"real_koala_fade_in", "samples/bridge.koa", fade_in, grid_shape::random, {}},
+                      program_case{"real_art_studio_fade_out", "samples/frontpic.art", fade_out, grid_shape::diagonal,
+                                   {}}),
     [](const ::testing::TestParamInfo<program_case>& info) { return std::string(info.param.name); });

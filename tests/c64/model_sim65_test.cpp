@@ -8,6 +8,7 @@
 // two bytes of a page) the difference is accounted for exactly.
 #include "c64/c64_fade.h"
 #include "tests/c64/sim65_runner.h"
+#include "tests/support/pictures.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
 
@@ -70,7 +71,7 @@ sim65_program harness_program(const std::vector<std::uint8_t>& prg, int steps)
 
 struct fade_case {
     const char* name;
-    const char* picture;
+    const char* picture;  // a fixture, or samples/NAME
     bool fade_out;
 };
 
@@ -126,11 +127,14 @@ TEST(model_and_sim65, count_page_end_branches_as_the_chip_does)
 TEST_P(fade_program_in_both, shows_the_same_after_init_and_every_step_in_the_same_cycles)
 {
     const fade_case& c = GetParam();
+    if (is_sample_name(c.picture)) {
+        SKIP_WITHOUT_SAMPLES();
+    }
     fade_grid grid{};
     std::mt19937 random(31);
     for (auto& value : grid)
         value = static_cast<std::uint8_t>(random() % 240);
-    std::vector<std::string> args{"prg", std::string(DUSKLET_SAMPLES_DIR) + "/" + c.picture,
+    std::vector<std::string> args{"prg", case_picture_path(c.picture),
                                   write_scratch_file("grid.fade", std::vector<std::uint8_t>(grid.begin(), grid.end())),
                                   "-o", scratch_dir() + "/fade.prg"};
     if (c.fade_out)
@@ -145,6 +149,7 @@ TEST_P(fade_program_in_both, shows_the_same_after_init_and_every_step_in_the_sam
 }
 
 INSTANTIATE_TEST_SUITE_P(harness, fade_program_in_both,
-                         ::testing::Values(fade_case{"koala", "bridge.koa", false},
-                                           fade_case{"art_studio", "desolate.art", true}),
+                         ::testing::Values(fade_case{"koala", "multicolour.koa", false},
+                                           fade_case{"art_studio", "hires-short.art", true},
+                                           fade_case{"real_koala", "samples/graveyard.koa", false}),
                          [](const ::testing::TestParamInfo<fade_case>& info) { return std::string(info.param.name); });

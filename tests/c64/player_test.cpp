@@ -10,6 +10,7 @@
 #include "c64/c64_formats.h"
 #include "c64/fade_tables.h"
 #include "tests/c64/vic_view.h"
+#include "tests/support/pictures.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
 
@@ -41,7 +42,7 @@ constexpr std::size_t record_size = 3 + 1000 + 1000;
 struct player_case {
     const char* name;
     const char* format;
-    const char* picture;
+    const char* picture;  // a fixture, or samples/NAME
     preview_mode mode;
     int origin;
     int zero_page;
@@ -49,8 +50,6 @@ struct player_case {
     bool background;  // false: --no-background
     bool smooth;      // --fade-table smooth
 };
-
-std::string sample(const char* name) { return std::string(DUSKLET_SAMPLES_DIR) + "/" + name; }
 
 std::string hex(int value)
 {
@@ -72,7 +71,7 @@ fade_grid random_grid()
     return grid;
 }
 
-bool load_sample(const std::string& path, c64_picture& picture)
+bool load_picture(const std::string& path, c64_picture& picture)
 {
     const std::vector<std::uint8_t> bytes = read_whole_file(path);
     std::string reason;
@@ -190,10 +189,13 @@ class fade_player_run : public ::testing::TestWithParam<player_case> {};
 TEST_P(fade_player_run, every_frame_and_nothing_else)
 {
     const player_case& c = GetParam();
-    const std::string picture_path = sample(c.picture);
+    if (is_sample_name(c.picture)) {
+        SKIP_WITHOUT_SAMPLES();
+    }
+    const std::string picture_path = case_picture_path(c.picture);
     const picture_kind kind = picture_kind_for(picture_path);
     c64_picture picture;
-    ASSERT_TRUE(load_sample(picture_path, picture)) << picture_path;
+    ASSERT_TRUE(load_picture(picture_path, picture)) << picture_path;
     const fade_grid grid = random_grid();
     c64_fade_settings fade{c.mode, default_ladder};
     if (c.smooth)
@@ -308,13 +310,17 @@ TEST_P(fade_player_run, every_frame_and_nothing_else)
 INSTANTIATE_TEST_SUITE_P(
     sim65, fade_player_run,
     ::testing::Values(
-        player_case{"tass_koala_in", "64tass", "bridge.koa", fade_in, 0x4000, 0xfb, 0x0400, true, false},
-        player_case{"tass_art_out", "64tass", "desolate.art", fade_out, 0x7fa1, 0x10, 0xc400, true, false},
-        player_case{"acme_koala_out_smooth", "acme", "graveyard.koa", fade_out, 0x0801, 0x02, 0xe000, true, true},
-        player_case{"acme_art_in", "acme", "frontpic.art", fade_in, 0x9100, 0x80, 0x0400, true, false},
-        player_case{"ca65_koala_in_background_left", "ca65", "metal.koa", fade_in, 0x4abc, 0xfb, 0x2000, false,
+        player_case{"tass_koala_in", "64tass", "multicolour.koa", fade_in, 0x4000, 0xfb, 0x0400, true, false},
+        player_case{"tass_art_out", "64tass", "hires-short.art", fade_out, 0x7fa1, 0x10, 0xc400, true, false},
+        player_case{"acme_koala_out_smooth", "acme", "multicolour-no-background.koa", fade_out, 0x0801, 0x02, 0xe000,
+                    true, true},
+        player_case{"acme_art_in", "acme", "hires.art", fade_in, 0x9100, 0x80, 0x0400, true, false},
+        player_case{"ca65_koala_in_background_left", "ca65", "multicolour.koa", fade_in, 0x4abc, 0xfb, 0x2000, false,
                     false},
-        player_case{"ca65_art_out_smooth", "ca65", "desolate.art", fade_out, 0x1000, 0x3a, 0x8000, true, true}),
+        player_case{"ca65_art_out_smooth", "ca65", "hires-short.art", fade_out, 0x1000, 0x3a, 0x8000, true, true},
+        // A real picture, when the samples folder is there.
+        player_case{"real_tass_koala_in", "64tass", "samples/bridge.koa", fade_in, 0x4000, 0xfb, 0x0400, true,
+                    false}),
     [](const ::testing::TestParamInfo<player_case>& info) { return std::string(info.param.name); });
 
 // The example program of the player's guide (docs/player.md), as examples/player-demo.asm holds it:
@@ -391,7 +397,7 @@ TEST(fade_player_example, the_guide_program_plays_the_fade)
     std::string reason;
     ASSERT_TRUE(vic_colours(record, *shown, reason)) << reason;
     c64_picture picture;
-    ASSERT_TRUE(load_sample(examples + "/dusk.koa", picture));
+    ASSERT_TRUE(load_picture(examples + "/dusk.koa", picture));
     fade_grid grid{};
     ASSERT_TRUE(parse_fadedata(read_whole_file(examples + "/circle.fade"), grid, reason)) << reason;
     ASSERT_TRUE(c64_frame_colours(picture_kind::koala, picture, grid, {fade_in, default_ladder},

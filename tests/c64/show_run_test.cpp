@@ -11,6 +11,7 @@
 #include "c64/c64_formats.h"
 #include "tests/c64/model/c64_machine.h"
 #include "tests/c64/model/machine_screen.h"
+#include "tests/support/pictures.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
 
@@ -29,7 +30,7 @@ constexpr std::uint64_t music_frames = 3000;
 
 struct show_case {
     const char* name;
-    const char* picture;
+    const char* picture;  // a fixture, or samples/NAME
     const char* tune;  // "" for none
     int song;          // 0: the tune's start song (2)
     bool flat_first;   // the fade-in's cells all at one value: 1,000 cells change in each of 15 steps
@@ -90,7 +91,10 @@ class show_run : public ::testing::TestWithParam<show_case> {};
 TEST_P(show_run, plays_the_tune_every_frame_and_the_whole_sequence)
 {
     const show_case& c = GetParam();
-    const std::string picture_path = std::string(DUSKLET_SAMPLES_DIR) + "/" + c.picture;
+    if (is_sample_name(c.picture)) {
+        SKIP_WITHOUT_SAMPLES();
+    }
+    const std::string picture_path = case_picture_path(c.picture);
     const picture_kind kind = picture_kind_for(picture_path);
     c64_picture picture;
     std::string reason;
@@ -189,13 +193,16 @@ TEST_P(show_run, plays_the_tune_every_frame_and_the_whole_sequence)
 
 INSTANTIATE_TEST_SUITE_P(
     model, show_run,
-    ::testing::Values(show_case{"koala_tune_at_0e00", "bridge.koa", "tune_0e00.sid", 0, true, 0},
-                      show_case{"koala_tune_at_8000", "graveyard.koa", "tune_8000.sid", 3, false, 0},
-                      show_case{"koala_tune_at_c000", "metal.koa", "tune_c000.sid", 0, false, 0},
-                      show_case{"koala_tune_at_e000", "bridge.koa", "tune_e000.sid", 1, true, 0},
-                      show_case{"art_studio_tune_at_0e00", "frontpic.art", "tune_0e00.sid", 0, false, 0},
-                      show_case{"art_studio_tune_at_8000", "desolate.art", "tune_8000.sid", 0, true, 0},
-                      show_case{"art_studio_tune_at_c000", "frontpic.art", "tune_c000.sid", 2, false, 0},
-                      show_case{"art_studio_tune_at_e000", "desolate.art", "tune_e000.sid", 0, false, 0},
-                      show_case{"koala_without_tune_held_2_seconds", "metal.koa", "", 0, false, 2}),
+    ::testing::Values(show_case{"koala_tune_at_0e00", "multicolour.koa", "tune_0e00.sid", 0, true, 0},
+                      show_case{"koala_tune_at_8000", "multicolour-no-background.koa", "tune_8000.sid", 3, false, 0},
+                      show_case{"koala_tune_at_c000", "multicolour.koa", "tune_c000.sid", 0, false, 0},
+                      show_case{"koala_tune_at_e000", "multicolour.koa", "tune_e000.sid", 1, true, 0},
+                      show_case{"art_studio_tune_at_0e00", "hires.art", "tune_0e00.sid", 0, false, 0},
+                      show_case{"art_studio_tune_at_8000", "hires-short.art", "tune_8000.sid", 0, true, 0},
+                      show_case{"art_studio_tune_at_c000", "hires.art", "tune_c000.sid", 2, false, 0},
+                      show_case{"art_studio_tune_at_e000", "hires-short.art", "tune_e000.sid", 0, false, 0},
+                      show_case{"koala_without_tune_held_2_seconds", "multicolour.koa", "", 0, false, 2},
+                      // Real pictures, when the samples folder is there.
+                      show_case{"real_koala_tune_at_8000", "samples/metal.koa", "tune_8000.sid", 3, false, 0},
+                      show_case{"real_art_studio_tune_at_c000", "samples/desolate.art", "tune_c000.sid", 0, true, 0}),
     [](const ::testing::TestParamInfo<show_case>& info) { return std::string(info.param.name); });

@@ -12,6 +12,7 @@
 #include "c64/fade_tables.h"
 #include "tests/c64/model/c64_machine.h"
 #include "tests/c64/model/machine_screen.h"
+#include "tests/support/pictures.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
 
@@ -31,7 +32,7 @@ enum class grid_shape { random, diagonal, flat };
 
 struct run_case {
     const char* name;
-    const char* picture;
+    const char* picture;  // a fixture, or samples/NAME
     preview_mode mode;
     grid_shape shape;
     int delay_ms;
@@ -92,7 +93,10 @@ class whole_run : public ::testing::TestWithParam<run_case> {};
 TEST_P(whole_run, plays_every_frame_at_its_pace_and_again_after_a_key)
 {
     const run_case& c = GetParam();
-    const std::string picture_path = std::string(DUSKLET_SAMPLES_DIR) + "/" + c.picture;
+    if (is_sample_name(c.picture)) {
+        SKIP_WITHOUT_SAMPLES();
+    }
+    const std::string picture_path = case_picture_path(c.picture);
     picture_under_test p{picture_kind_for(picture_path), {}, make_grid(c.shape), {c.mode, default_ladder}};
     std::string reason;
     const std::vector<std::uint8_t> picture_bytes = read_whole_file(picture_path);
@@ -165,8 +169,12 @@ TEST_P(whole_run, plays_every_frame_at_its_pace_and_again_after_a_key)
 
 INSTANTIATE_TEST_SUITE_P(
     model, whole_run,
-    ::testing::Values(run_case{"koala_fade_in", "bridge.koa", fade_in, grid_shape::random, 40, false, {}},
-                      run_case{"art_studio_smooth_fade_out", "frontpic.art", fade_out, grid_shape::diagonal, 60, true, {200, 17, 999}},
-                      run_case{"koala_every_frame", "graveyard.koa", fade_in, grid_shape::diagonal, 20, false, {251, 5, 3}},
-                      run_case{"koala_slow_steps", "metal.koa", fade_in, grid_shape::flat, 20, true, {}}),
+    ::testing::Values(run_case{"koala_fade_in", "multicolour.koa", fade_in, grid_shape::random, 40, false, {}},
+                      run_case{"art_studio_smooth_fade_out", "hires.art", fade_out, grid_shape::diagonal, 60, true,
+                               {200, 17, 999}},
+                      run_case{"koala_every_frame", "multicolour-no-background.koa", fade_in, grid_shape::diagonal, 20,
+                               false, {251, 5, 3}},
+                      run_case{"koala_slow_steps", "multicolour.koa", fade_in, grid_shape::flat, 20, true, {}},
+                      // A real picture, when the samples folder is there.
+                      run_case{"real_koala_fade_in", "samples/bridge.koa", fade_in, grid_shape::random, 40, false, {}}),
     [](const ::testing::TestParamInfo<run_case>& info) { return std::string(info.param.name); });

@@ -5,6 +5,7 @@
 #include "c64/c64_image.h"
 #include "tests/support/c64_files.h"
 #include "tests/support/image_files.h"
+#include "tests/support/pictures.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
 
@@ -14,8 +15,6 @@
 #include <filesystem>
 
 namespace {
-
-std::string sample(const char* name) { return std::string(DUSKLET_SAMPLES_DIR) + "/" + name; }
 
 program_result fade_tool(const std::vector<std::string>& args) { return run_program(DUSKLET_FADE_BINARY, args); }
 
@@ -207,15 +206,15 @@ TEST(convert, koala_and_art_studio_files_under_their_other_names)
 {
     const std::string grid = grid_file();
     struct name_case {
-        const char* sample;
+        std::string_view fixture;
         const char* other_name;
     };
-    for (const name_case& c : {name_case{"metal.koa", "metal.kla"}, name_case{"frontpic.art", "frontpic.aas"},
-                               name_case{"frontpic.art", "frontpic.hpi"}}) {
+    for (const name_case& c : {name_case{multicolour_fixture, "multicolour.kla"}, name_case{hires_fixture, "hires.aas"},
+                               name_case{short_hires_fixture, "hires-short.hpi"}}) {
         const std::string renamed = scratch_dir() + "/" + c.other_name;
-        std::filesystem::copy_file(sample(c.sample), renamed, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(fixture_path(c.fixture), renamed, std::filesystem::copy_options::overwrite_existing);
         std::vector<std::vector<std::uint8_t>> frames;
-        for (const std::string& picture : {sample(c.sample), renamed}) {
+        for (const std::string& picture : {fixture_path(c.fixture), renamed}) {
             const std::string out = scratch_dir() + "/frame.png";
             const program_result result = fade_tool({"frame", picture, grid, "120", "--c64", "-o", out});
             ASSERT_EQ(result.exit_status, 0) << picture << ": " << result.errors;
@@ -224,8 +223,8 @@ TEST(convert, koala_and_art_studio_files_under_their_other_names)
         EXPECT_TRUE(frames[0] == frames[1]) << c.other_name;
     }
     // The same names in upper case are no C64 files: they go to SDL2_image, which cannot read them.
-    const std::string upper = scratch_dir() + "/METAL.KLA";
-    std::filesystem::copy_file(sample("metal.koa"), upper);
+    const std::string upper = scratch_dir() + "/MULTICOLOUR.KLA";
+    std::filesystem::copy_file(fixture_path(multicolour_fixture), upper);
     const program_result result = fade_tool({"frame", upper, grid, "1", "-o", scratch_dir() + "/x.png"});
     expect_one_error_line(result);
     EXPECT_NE(result.errors.find("Cannot read picture \"" + upper + "\""), std::string::npos) << result.errors;

@@ -3,6 +3,7 @@
 #include "c64/c64_formats.h"
 #include "core/generators.h"
 #include "tests/cli/cli_expect.h"
+#include "tests/support/pictures.h"
 #include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +93,7 @@ TEST(generate_command, dissolve_follows_its_seed)
 
 TEST(generate_command, brightness_reads_any_picture)
 {
-    const std::string koala = std::string(DUSKLET_SAMPLES_DIR) + "/metal.koa";
+    const std::string koala = fixture_path(multicolour_fixture);
     const program_result result = generate({"brightness", "--picture", koala, "-o", "-"});
     ASSERT_EQ(result.exit_status, 0) << result.errors;
     c64_picture picture;
@@ -124,7 +125,7 @@ TEST(generate_command, brightness_reads_any_picture)
 TEST(generate_command, usage_errors_write_nothing)
 {
     const std::string out = scratch_dir() + "/never.fade";
-    const std::string picture = std::string(DUSKLET_SAMPLES_DIR) + "/metal.koa";
+    const std::string picture = fixture_path(multicolour_fixture);
     const std::vector<std::vector<std::string>> cases = {
         {"-o", out},
         {"circle", "box", "-o", out},

@@ -2,6 +2,7 @@
 // input.  What the program does on the machine is tested in tests/c64.
 #include "c64/c64_fade.h"
 #include "tests/support/c64_files.h"
+#include "tests/support/pictures.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
 
@@ -12,8 +13,6 @@
 #include <filesystem>
 
 namespace {
-
-std::string sample(const char* name) { return std::string(DUSKLET_SAMPLES_DIR) + "/" + name; }
 
 std::string grid_file()
 {
@@ -66,7 +65,7 @@ TEST(prg, writes_a_program_with_its_entry_points_and_the_picture)
 
 TEST(prg, refuses_what_it_cannot_use)
 {
-    const std::string koala = sample("metal.koa");
+    const std::string koala = fixture_path(multicolour_fixture);
     const std::string png = write_scratch_file("picture.png", {0x89, 'P', 'N', 'G'});
     const std::string short_ladder = write_scratch_file("short.ladder", std::vector<std::uint8_t>(15, 0));
     std::vector<std::uint8_t> twice{0, 6, 9, 11, 2, 4, 8, 12, 14, 10, 5, 15, 3, 7, 13, 13};
@@ -104,7 +103,7 @@ TEST(prg, refuses_what_it_cannot_use)
 
 TEST(prg, usage_errors)
 {
-    const std::string koala = sample("metal.koa");
+    const std::string koala = fixture_path(multicolour_fixture);
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"prg", koala, grid_file()},
           {"prg", koala, "-o", "x.prg"},
@@ -122,7 +121,7 @@ TEST(prg, usage_errors)
 
 TEST(prg, map_and_labels_of_the_plain_program_and_of_a_program_with_a_tune)
 {
-    const std::string koala = sample("metal.koa");
+    const std::string koala = fixture_path(multicolour_fixture);
     const std::string out = scratch_dir() + "/fade.prg";
     const std::string labels = scratch_dir() + "/fade.lbl";
     const program_result plain =
@@ -164,7 +163,7 @@ TEST(prg, map_and_labels_of_the_plain_program_and_of_a_program_with_a_tune)
 
 TEST(prg, refuses_tunes_it_cannot_play)
 {
-    const std::string koala = sample("metal.koa");
+    const std::string koala = fixture_path(multicolour_fixture);
     const std::string out = scratch_dir() + "/never.prg";
     struct row {
         const char* name;
@@ -220,7 +219,7 @@ TEST(prg, refuses_tunes_it_cannot_play)
 
 TEST(prg, usage_errors_of_the_tune_and_the_sequence)
 {
-    const std::string koala = sample("metal.koa");
+    const std::string koala = fixture_path(multicolour_fixture);
     const std::string tune = write_scratch_file("ok.sid", psid_file_bytes(test_psid{}));
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"prg", koala, grid_file(), "-o", "x.prg", "--song", "1"},

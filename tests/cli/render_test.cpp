@@ -5,6 +5,7 @@
 #include "c64/c64_formats.h"
 #include "c64/fade_frame.h"
 #include "tests/support/gif_movie.h"
+#include "tests/support/pictures.h"
 #include "tests/support/png_files.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
@@ -20,8 +21,6 @@
 namespace {
 
 using frame_pixels = std::vector<std::uint32_t>;
-
-std::string sample(const char* name) { return std::string(DUSKLET_SAMPLES_DIR) + "/" + name; }
 
 // Start frames over the whole range, in columns (so that each frame changes a part of the
 // picture only) with a spread inside each column (so that most frames differ).
@@ -72,29 +71,29 @@ frame_pixels model_frame(const frame_pixels& picture, const fade_grid& grid, pre
     return scaled_frame(model, scale);
 }
 
-// A Koala or Art Studio sample as the C64 colour model takes it.
-struct c64_sample {
+// A Koala or Art Studio file as the C64 colour model takes it.
+struct c64_file {
     picture_kind kind;
     c64_picture picture;
 };
 
-c64_sample read_c64_sample(const std::string& path)
+c64_file read_c64_file(const std::string& path)
 {
-    c64_sample sample{picture_kind_for(path), {}};
+    c64_file file{picture_kind_for(path), {}};
     std::string reason;
     const std::vector<std::uint8_t> bytes = read_whole_file(path);
-    EXPECT_TRUE(sample.kind == picture_kind::koala ? parse_koala(bytes, sample.picture, reason)
-                                                   : parse_art_studio(bytes, sample.picture, reason))
+    EXPECT_TRUE(file.kind == picture_kind::koala ? parse_koala(bytes, file.picture, reason)
+                                                 : parse_art_studio(bytes, file.picture, reason))
         << path << ": " << reason;
-    return sample;
+    return file;
 }
 
 // The core's C64 colour frame, 0x00RRGGBB, every pixel a scale x scale block.
-frame_pixels c64_model_frame(const c64_sample& sample, const fade_grid& grid, const c64_fade_settings& settings,
+frame_pixels c64_model_frame(const c64_file& file, const fade_grid& grid, const c64_fade_settings& settings,
                              int frame, int scale)
 {
     frame_pixels model(c64_pixel_count);
-    EXPECT_TRUE(c64_frame_pixels(sample.kind, sample.picture, grid, settings, frame,
+    EXPECT_TRUE(c64_frame_pixels(file.kind, file.picture, grid, settings, frame,
                                  std::span<std::uint32_t, c64_pixel_count>(model.data(), c64_pixel_count)));
     return scaled_frame(model, scale);
 }
@@ -192,10 +191,10 @@ TEST(render_command, the_gif_plays_every_frame_of_the_model_for_its_time)
 {
     const fade_grid grid = test_grid();
     const std::string fade = write_grid(grid);
-    const frame_pixels picture = koala_pixels(sample("bridge.koa"));
+    const frame_pixels picture = koala_pixels(fixture_path(multicolour_fixture));
     for (const render_case& c : {render_case{fade_in, 1, "", 4}, render_case{fade_out, 2, "25", 3}}) {
         const std::string out = scratch_dir() + "/out.gif";
-        std::vector<std::string> args{"render", sample("bridge.koa"), fade, "-o", out, "--scale",
+        std::vector<std::string> args{"render", fixture_path(multicolour_fixture), fade, "-o", out, "--scale",
                                       std::to_string(c.scale)};
         if (c.mode == fade_out)
             args.push_back("--fade-out");
@@ -227,15 +226,15 @@ TEST(render_command, c64_colours_play_the_c64_frames_in_the_16_colours)
     const fade_grid grid = test_grid();
     const std::string fade = write_grid(grid);
     struct c64_case {
-        const char* picture;
+        std::string_view picture;
         preview_mode mode;
         int scale;
     };
-    for (const c64_case& c : {c64_case{"bridge.koa", fade_in, 1}, c64_case{"frontpic.art", fade_out, 2}}) {
+    for (const c64_case& c : {c64_case{multicolour_fixture, fade_in, 1}, c64_case{hires_fixture, fade_out, 2}}) {
         SCOPED_TRACE(std::string(c.picture) + ", mode " + std::to_string(c.mode));
-        const c64_sample picture = read_c64_sample(sample(c.picture));
+        const c64_file picture = read_c64_file(fixture_path(c.picture));
         const std::string out = scratch_dir() + "/c64.gif";
-        std::vector<std::string> args{"render", sample(c.picture), fade, "--c64", "-o", out, "--scale",
+        std::vector<std::string> args{"render", fixture_path(c.picture), fade, "--c64", "-o", out, "--scale",
                                       std::to_string(c.scale)};
         if (c.mode == fade_out)
             args.push_back("--fade-out");
@@ -261,7 +260,7 @@ TEST(frame_command, the_png_is_the_model_frame)
 {
     const fade_grid grid = test_grid();
     const std::string fade = write_grid(grid);
-    const frame_pixels picture = koala_pixels(sample("bridge.koa"));
+    const frame_pixels picture = koala_pixels(fixture_path(multicolour_fixture));
     struct frame_case {
         preview_mode mode;
         int scale;
@@ -270,7 +269,7 @@ TEST(frame_command, the_png_is_the_model_frame)
     };
     for (const frame_case& c : {frame_case{fade_out, 1, 100, false}, frame_case{fade_in, 2, 136, true}}) {
         const std::string out = scratch_dir() + "/out.png";
-        std::vector<std::string> args{"frame",  sample("bridge.koa"), fade, std::to_string(c.frame), "-o",
+        std::vector<std::string> args{"frame",  fixture_path(multicolour_fixture), fade, std::to_string(c.frame), "-o",
                                       c.to_standard_output ? "-" : out, "--scale", std::to_string(c.scale)};
         if (c.mode == fade_out)
             args.push_back("--fade-out");
@@ -292,21 +291,21 @@ TEST(frame_command, c64_colours_give_the_c64_frame_of_the_ladder)
     colour_ladder reversed{};
     const std::string ladder_file = write_reversed_ladder(reversed);
     struct c64_frame_case {
-        const char* picture;
+        std::string_view picture;
         preview_mode mode;
         int scale;
         int frame;
         bool with_ladder;
     };
-    for (const c64_frame_case& c : {c64_frame_case{"frontpic.art", fade_out, 2, 100, false},
-                                    c64_frame_case{"graveyard.koa", fade_in, 1, 136, false},
-                                    c64_frame_case{"graveyard.koa", fade_in, 1, 136, true}}) {
+    for (const c64_frame_case& c : {c64_frame_case{hires_fixture, fade_out, 2, 100, false},
+                                    c64_frame_case{multicolour_fixture, fade_in, 1, 136, false},
+                                    c64_frame_case{multicolour_fixture, fade_in, 1, 136, true}}) {
         SCOPED_TRACE(std::string(c.picture) + ", frame " + std::to_string(c.frame) +
                      (c.with_ladder ? ", reversed ladder" : ""));
-        const c64_sample picture = read_c64_sample(sample(c.picture));
+        const c64_file picture = read_c64_file(fixture_path(c.picture));
         const std::string out = scratch_dir() + "/c64.png";
-        std::vector<std::string> args{"frame", sample(c.picture), fade, std::to_string(c.frame), "--c64", "-o", out,
-                                      "--scale", std::to_string(c.scale)};
+        std::vector<std::string> args{"frame", fixture_path(c.picture), fade, std::to_string(c.frame), "--c64",
+                                      "-o", out, "--scale", std::to_string(c.scale)};
         if (c.mode == fade_out)
             args.push_back("--fade-out");
         if (c.with_ladder)
@@ -334,20 +333,20 @@ TEST(frame_command, c64_colours_follow_the_fade_table)
     const std::string text = "# the reversed ladder as a table\n" + format_fade_table(ladder_paths(reversed));
     const std::string table_file = write_scratch_file("reversed.table", {text.begin(), text.end()});
     struct table_case {
-        const char* picture;
+        std::string_view picture;
         preview_mode mode;
         int frame;
         std::string table;
         colour_paths paths;
     };
-    for (const table_case& c : {table_case{"graveyard.koa", fade_in, 136, "smooth", smooth_paths},
-                                table_case{"frontpic.art", fade_out, 100, "smooth", smooth_paths},
-                                table_case{"graveyard.koa", fade_in, 136, "ladder", ladder_paths(default_ladder)},
-                                table_case{"graveyard.koa", fade_in, 136, table_file, ladder_paths(reversed)}}) {
+    for (const table_case& c : {table_case{multicolour_fixture, fade_in, 136, "smooth", smooth_paths},
+                                table_case{hires_fixture, fade_out, 100, "smooth", smooth_paths},
+                                table_case{multicolour_fixture, fade_in, 136, "ladder", ladder_paths(default_ladder)},
+                                table_case{multicolour_fixture, fade_in, 136, table_file, ladder_paths(reversed)}}) {
         SCOPED_TRACE(std::string(c.picture) + ", frame " + std::to_string(c.frame) + ", " + c.table);
-        const c64_sample picture = read_c64_sample(sample(c.picture));
+        const c64_file picture = read_c64_file(fixture_path(c.picture));
         const std::string out = scratch_dir() + "/c64.png";
-        std::vector<std::string> args{"frame", sample(c.picture), fade, std::to_string(c.frame), "--c64",
+        std::vector<std::string> args{"frame", fixture_path(c.picture), fade, std::to_string(c.frame), "--c64",
                                       "--fade-table", c.table, "-o", out};
         if (c.mode == fade_out)
             args.push_back("--fade-out");
@@ -363,12 +362,13 @@ TEST(frame_command, c64_colours_follow_the_fade_table)
     // The GIF plays the same frames.
     const std::string out = scratch_dir() + "/smooth.gif";
     const program_result result = run_program(
-        DUSKLET_FADE_BINARY, {"render", sample("bridge.koa"), fade, "--c64", "--fade-table", "smooth", "-o", out});
+        DUSKLET_FADE_BINARY,
+        {"render", fixture_path(multicolour_fixture), fade, "--c64", "--fade-table", "smooth", "-o", out});
     ASSERT_EQ(result.exit_status, 0) << result.errors;
     gif_movie movie;
     std::string error;
     ASSERT_TRUE(decode_gif(read_whole_file(out), movie, error)) << error;
-    const c64_sample picture = read_c64_sample(sample("bridge.koa"));
+    const c64_file picture = read_c64_file(fixture_path(multicolour_fixture));
     expect_movie_plays(
         movie, [&](int frame) { return c64_model_frame(picture, grid, {fade_in, default_ladder, smooth_paths}, frame, 1); },
         4, c64_width, c64_height);
@@ -378,7 +378,7 @@ TEST(render_command, errors_leave_no_output)
 {
     const std::string fade = write_grid(test_grid());
     const std::string short_fade = write_scratch_file("short.fade", std::vector<std::uint8_t>(500, 1));
-    const std::string koala = sample("bridge.koa");
+    const std::string koala = fixture_path(multicolour_fixture);
     const std::string png = write_plain_png();
     const std::string long_ladder = write_scratch_file("long.ladder", std::vector<std::uint8_t>(17, 0));
     const std::string bad_table = write_scratch_file("bad.table", {'0', ' ', '1', '\n'});

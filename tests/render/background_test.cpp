@@ -3,13 +3,12 @@
 #include "picture/background.h"
 #include "picture/c64_loaders.h"
 #include "tests/support/c64_files.h"
+#include "tests/support/pictures.h"
 #include "tests/support/png_files.h"
 #include "tests/support/render_fixture.h"
 #include "tests/support/scratch.h"
 
 namespace {
-
-std::string sample(const char* name) { return std::string(DUSKLET_SAMPLES_DIR) + "/" + name; }
 
 pixel from_argb(std::uint32_t v)
 {
@@ -46,36 +45,59 @@ pixel blended(std::uint8_t v, pixel picture)
     return {mix(picture.r), mix(picture.g), mix(picture.b), 255};
 }
 
+// Loads a C64 file as the editor does and checks the background against the decoded picture,
+// against a drawing of it point by point and, when colour is given, against the colour number
+// each pixel must have.
+void expect_loaded_as_drawn(const std::string& path, bool koala, int (*colour)(int x, int y) = nullptr)
+{
+    std::string error;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(load_background(path, error)) << error;
+    c64_picture picture;
+    ASSERT_TRUE(koala ? read_koala_file(picture, path, error) : read_art_studio_file(picture, path, error));
+    testing::internal::GetCapturedStdout();
+    expect_standing_render_state();
+    EXPECT_EQ(editor_state.background_filename, path);
+    const pixel_image loaded = read_texture(background_texture);
+
+    auto decoded = std::make_unique<std::array<std::uint32_t, c64_pixel_count>>();
+    koala ? decode_koala(picture, *decoded) : decode_art_studio(picture, *decoded);
+    for (int i = 0; i < c64_pixel_count; ++i)
+        ASSERT_EQ(loaded.pixels[static_cast<std::size_t>(i)], from_argb((*decoded)[static_cast<std::size_t>(i)]))
+            << path << " pixel " << i % 320 << "," << i / 320;
+    if (colour != nullptr)
+        for (int y = 0; y < c64_height; ++y)
+            for (int x = 0; x < c64_width; ++x) {
+                const c64_colour c = c64_rgb(colour(x, y));
+                ASSERT_EQ(loaded.at(x, y), (pixel{c.red, c.green, c.blue, 255})) << path << " pixel " << x << "," << y;
+            }
+
+    draw_point_by_point(picture, koala);
+    EXPECT_EQ(read_texture(background_texture).pixels, loaded.pixels) << path;
+}
+
 }  // namespace
 
-TEST_F(render_test, c64_samples_load_exactly_as_drawn_point_by_point)
+TEST_F(render_test, c64_pictures_load_as_their_rules_say_and_as_drawn_point_by_point)
 {
+    expect_loaded_as_drawn(fixture_path(multicolour_fixture), true,
+                           [](int x, int y) { return multicolour_fixture_colour(x, y); });
+    expect_loaded_as_drawn(fixture_path(no_background_fixture), true,
+                           [](int x, int y) { return multicolour_fixture_colour(x, y, false); });
+    expect_loaded_as_drawn(fixture_path(hires_fixture), false, hires_fixture_colour);
+    expect_loaded_as_drawn(fixture_path(short_hires_fixture), false, hires_fixture_colour);
+}
+
+TEST_F(render_test, real_c64_pictures_load_exactly_as_drawn_point_by_point)
+{
+    SKIP_WITHOUT_SAMPLES();
     struct row {
         const char* file;
         bool koala;
     };
     for (const row& r : {row{"metal.koa", true}, row{"bridge.koa", true}, row{"frontpic.art", false},
-                         row{"desolate.art", false}}) {
-        std::string error;
-        testing::internal::CaptureStdout();
-        ASSERT_TRUE(load_background(sample(r.file), error)) << error;
-        c64_picture picture;
-        ASSERT_TRUE(r.koala ? read_koala_file(picture, sample(r.file), error)
-                            : read_art_studio_file(picture, sample(r.file), error));
-        testing::internal::GetCapturedStdout();
-        expect_standing_render_state();
-        EXPECT_EQ(editor_state.background_filename, sample(r.file));
-        const pixel_image loaded = read_texture(background_texture);
-
-        auto decoded = std::make_unique<std::array<std::uint32_t, c64_pixel_count>>();
-        r.koala ? decode_koala(picture, *decoded) : decode_art_studio(picture, *decoded);
-        for (int i = 0; i < c64_pixel_count; ++i)
-            ASSERT_EQ(loaded.pixels[static_cast<std::size_t>(i)], from_argb((*decoded)[static_cast<std::size_t>(i)]))
-                << r.file << " pixel " << i % 320 << "," << i / 320;
-
-        draw_point_by_point(picture, r.koala);
-        EXPECT_EQ(read_texture(background_texture).pixels, loaded.pixels) << r.file;
-    }
+                         row{"desolate.art", false}})
+        expect_loaded_as_drawn(sample_path(r.file), r.koala);
 }
 
 TEST_F(render_test, random_c64_data_loads_exactly_as_drawn_point_by_point)
@@ -122,7 +144,7 @@ TEST_F(render_test, failed_loads_change_nothing)
 {
     std::string error;
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(load_background(sample("graveyard.koa"), error)) << error;
+    ASSERT_TRUE(load_background(fixture_path(multicolour_fixture), error)) << error;
     const pixel_image background = read_texture(background_texture);
     const pixel_image grid = read_texture(grid_texture);
 
@@ -142,7 +164,7 @@ TEST_F(render_test, failed_loads_change_nothing)
         expect_standing_render_state();
         EXPECT_EQ(read_texture(background_texture).pixels, background.pixels) << bad;
         EXPECT_EQ(read_texture(grid_texture).pixels, grid.pixels) << bad;
-        EXPECT_EQ(editor_state.background_filename, sample("graveyard.koa"));
+        EXPECT_EQ(editor_state.background_filename, fixture_path(multicolour_fixture));
     }
     testing::internal::GetCapturedStdout();
 }

@@ -19,6 +19,7 @@
 #include "picture/c64_background.h"
 #include "tests/support/c64_files.h"
 #include "tests/support/image_files.h"
+#include "tests/support/pictures.h"
 #include "tests/support/png_files.h"
 #include "tests/support/render_fixture.h"
 #include "tests/support/scratch.h"
@@ -30,8 +31,6 @@
 #include <sstream>
 
 namespace {
-
-std::string sample(const char* name) { return std::string(DUSKLET_SAMPLES_DIR) + "/" + name; }
 
 bool software_renderer()
 {
@@ -72,7 +71,7 @@ struct c64_file {
     c64_picture picture;
 };
 
-// The sample as the core reads it, apart from the editor's own record of it.
+// The file as the core reads it, apart from the editor's own record of it.
 c64_file read_c64_file(const std::string& path)
 {
     c64_file file{picture_kind_for(path), {}};
@@ -139,12 +138,14 @@ bool same_beside_the_note(const pixel_image& a, const pixel_image& b)
 
 TEST_F(render_test, c64_preview_frames_of_a_koala_picture_are_the_core_frames)
 {
-    expect_c64_frames_equal_the_core(sample("bridge.koa"), read_c64_file(sample("bridge.koa")));
+    const std::string path = fixture_path(multicolour_fixture);
+    expect_c64_frames_equal_the_core(path, read_c64_file(path));
 }
 
 TEST_F(render_test, c64_preview_frames_of_an_art_studio_picture_are_the_core_frames)
 {
-    expect_c64_frames_equal_the_core(sample("frontpic.art"), read_c64_file(sample("frontpic.art")));
+    const std::string path = fixture_path(hires_fixture);
+    expect_c64_frames_equal_the_core(path, read_c64_file(path));
 }
 
 TEST_F(render_test, c64_preview_of_an_image_that_obeys_the_rules_plays_its_c64_picture)
@@ -203,7 +204,7 @@ TEST_F(render_test, c64_key_shows_a_note_while_on_and_needs_a_c64_picture)
     EXPECT_FALSE(editor_state.c64_colours);
     EXPECT_EQ(read_texture(screen_texture).pixels, blending.pixels) << "nothing changes";
 
-    ASSERT_TRUE(load_background(sample("graveyard.koa"), error)) << error;
+    ASSERT_TRUE(load_background(fixture_path(multicolour_fixture), error)) << error;
     redraw_screen();
     const pixel_image off = read_texture(screen_texture);
     toggle_c64_preview();
@@ -215,7 +216,7 @@ TEST_F(render_test, c64_key_shows_a_note_while_on_and_needs_a_c64_picture)
     EXPECT_EQ(read_window().pixels, on.pixels) << "the note is presented";
 
     // Another C64 picture keeps the C64 colours; a picture that is no C64 one ends them.
-    ASSERT_TRUE(load_background(sample("frontpic.art"), error)) << error;
+    ASSERT_TRUE(load_background(fixture_path(hires_fixture), error)) << error;
     EXPECT_TRUE(editor_state.c64_colours);
     testing::internal::CaptureStdout();
     ASSERT_TRUE(load_background(write_plain_png(), error)) << error;
@@ -225,7 +226,7 @@ TEST_F(render_test, c64_key_shows_a_note_while_on_and_needs_a_c64_picture)
                                                                               SDL_DestroyTexture);
     EXPECT_FALSE(texture) << "the preview blends";
 
-    ASSERT_TRUE(load_background(sample("graveyard.koa"), error)) << error;
+    ASSERT_TRUE(load_background(fixture_path(multicolour_fixture), error)) << error;
     toggle_c64_preview();
     ASSERT_TRUE(editor_state.c64_colours);
     toggle_c64_preview();
@@ -238,7 +239,7 @@ TEST_F(render_test, l_key_cycles_the_fade_tables_of_the_c64_preview_and_names_th
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     std::string error;
-    const std::string path = sample("graveyard.koa");
+    const std::string path = fixture_path(multicolour_fixture);
     ASSERT_TRUE(load_background(path, error)) << error;
     for (int i = 0; i < fade_cell_count; ++i)
         fadedata[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((i * 37 + i / 40 * 11) % 256);

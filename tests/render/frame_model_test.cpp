@@ -10,6 +10,7 @@
 #include "draw/main_screen.h"
 #include "fade/preview.h"
 #include "picture/background.h"
+#include "tests/support/pictures.h"
 #include "tests/support/png_files.h"
 #include "tests/support/render_fixture.h"
 #include "tests/support/scratch.h"
@@ -20,8 +21,6 @@
 #include <vector>
 
 namespace {
-
-std::string sample(const char* name) { return std::string(DUSKLET_SAMPLES_DIR) + "/" + name; }
 
 // A small PNG with see-through, half see-through and opaque pixels; the editor stretches it
 // over its light blue ground.
@@ -124,12 +123,12 @@ void expect_model_matches_editor(const std::string& picture_path)
 
 TEST_F(render_test, frame_model_equals_the_preview_of_a_koala_picture)
 {
-    expect_model_matches_editor(sample("bridge.koa"));
+    expect_model_matches_editor(fixture_path(multicolour_fixture));
 }
 
 TEST_F(render_test, frame_model_equals_the_preview_of_an_art_studio_picture)
 {
-    expect_model_matches_editor(sample("frontpic.art"));
+    expect_model_matches_editor(fixture_path(hires_fixture));
 }
 
 TEST_F(render_test, frame_model_equals_the_preview_of_a_see_through_picture)

@@ -26,9 +26,6 @@
 #ifndef DUSKLET_BINARY
 #error "DUSKLET_BINARY must name the built editor"
 #endif
-#ifndef DUSKLET_SAMPLES_DIR
-#error "DUSKLET_SAMPLES_DIR must name the sample pictures"
-#endif
 
 std::ostream& operator<<(std::ostream& out, const rgb& p)
 {
@@ -36,11 +33,6 @@ std::ostream& operator<<(std::ostream& out, const rgb& p)
 }
 
 std::string dusklet_binary() { return DUSKLET_BINARY; }
-std::string samples_dir()
-{
-    std::error_code ignored;
-    return std::filesystem::weakly_canonical(DUSKLET_SAMPLES_DIR, ignored).string();
-}
 
 bool same_picture_area(const screenshot& a, const screenshot& b)
 {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/pictures.h"
 #include "tests/support/pixel_index.h"
 
 #include <chrono>
@@ -39,9 +40,8 @@ struct process_result {
     std::string errors;    // standard error, to explain a failure
 };
 
-// Path of the built editor and the folder of sample pictures.
+// Path of the built editor.
 std::string dusklet_binary();
-std::string samples_dir();
 
 // Runs dusklet without any display (SDL's offscreen driver) until it ends. With running_after,
 // an editor whose output shows that text is left running a moment longer and then stopped;

@@ -1,9 +1,11 @@
 #include "picture/c64_loaders.h"
 #include "tests/support/c64_files.h"
+#include "tests/support/pictures.h"
 #include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -169,6 +171,55 @@ TEST(c64_file, art_studio_reads_bitmap_and_screen_only)
                   "\"... Skipping 2 bytes load address... bitmap (8000 bytes), screen (1000 bytes), done.\n");
     EXPECT_EQ(read.bitmap, original.bitmap);
     EXPECT_EQ(read.screen, original.screen);
+}
+
+TEST(c64_file, the_projects_pictures_read_as_the_rules_they_were_made_by)
+{
+    struct row {
+        std::string_view name;
+        bool koala;
+        std::size_t size;
+        int load_address;
+        std::string_view line_end;  // of the progress line
+        int (*colour)(int x, int y);
+    };
+    const row rows[] = {
+        {multicolour_fixture, true, 10003, 0x6000, "background (1 byte) done.\n",
+         [](int x, int y) { return multicolour_fixture_colour(x, y); }},
+        {no_background_fixture, true, 10002, 0x6000,
+         "background (1 byte) None found: Setting background to 0 (black). done.\n",
+         [](int x, int y) { return multicolour_fixture_colour(x, y, false); }},
+        {hires_fixture, false, 9009, 0x2000, "screen (1000 bytes), done.\n", hires_fixture_colour},
+        {short_hires_fixture, false, 9002, 0x2000, "screen (1000 bytes), done.\n", hires_fixture_colour},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string path = fixture_path(r.name);
+        const std::vector<std::uint8_t> bytes = read_whole_file(path);
+        ASSERT_EQ(bytes.size(), r.size);
+        EXPECT_EQ(bytes[0] | bytes[1] << 8, r.load_address);
+        c64_picture picture;
+        std::string error;
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(r.koala ? read_koala_file(picture, path, error) : read_art_studio_file(picture, path, error))
+            << error;
+        const std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(output.ends_with(r.line_end)) << output;
+        const auto pixels = r.koala ? decoded_koala(picture) : decoded_art_studio(picture);
+        std::array<int, 16> seen{};
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x) {
+                ASSERT_EQ(at(*pixels, x, y), argb(r.colour(x, y))) << x << "," << y;
+                ++seen[static_cast<std::size_t>(r.colour(x, y))];
+            }
+        // The rules give a picture of many colours, not a blank one.
+        EXPECT_GE(std::count_if(seen.begin(), seen.end(), [](int n) { return n > 0; }), 15);
+    }
+    // The multicolour picture's upper nibbles hold what a C64 ignores, as real files do.
+    const std::vector<std::uint8_t> koala = read_whole_file(fixture_path(multicolour_fixture));
+    ASSERT_EQ(koala.size(), 10003u);
+    EXPECT_EQ(koala[10002], 0xF0 | multicolour_fixture_background);
+    EXPECT_GT(std::count_if(koala.begin() + 9002, koala.begin() + 10002, [](std::uint8_t b) { return b > 15; }), 900);
 }
 
 TEST(c64_file, short_or_missing_files_report_and_read_nothing)

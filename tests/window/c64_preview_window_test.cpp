@@ -96,7 +96,7 @@ TEST_F(c64_preview, c_shows_the_note_and_the_preview_plays_the_c64_frames)
 {
     const fade_grid grid = spread_grid();
     const std::string fade = write_scratch_file("spread.fade", std::vector<std::uint8_t>(grid.begin(), grid.end()));
-    const std::string koala = samples_dir() + "/graveyard.koa";
+    const std::string koala = fixture_path(multicolour_fixture);
     ASSERT_NO_FATAL_FAILURE(start_editor({koala, fade}));
     const screenshot blending = shoot();
     ASSERT_FALSE(note_shows(blending));
@@ -171,7 +171,7 @@ TEST_F(c64_preview, a_dropped_fade_table_file_is_the_table_the_preview_follows)
 {
     const fade_grid grid = spread_grid();
     const std::string fade = write_scratch_file("spread.fade", std::vector<std::uint8_t>(grid.begin(), grid.end()));
-    const std::string koala = samples_dir() + "/graveyard.koa";
+    const std::string koala = fixture_path(multicolour_fixture);
     ASSERT_NO_FATAL_FAILURE(start_editor({koala, fade}));
     const screenshot blending = shoot();
 

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(dialogs, save_writes_the_grid_and_open_loads_it_back)
 {
-    ASSERT_NO_FATAL_FAILURE(start_editor({samples_dir() + "/metal.koa"}));
+    ASSERT_NO_FATAL_FAILURE(start_editor({fixture_path(multicolour_fixture)}));
     const screenshot plain = shoot();
     move_mouse(28, 88);
     click(1);
@@ -64,18 +64,18 @@ TEST_F(dialogs, save_writes_the_grid_and_open_loads_it_back)
 
 TEST_F(dialogs, open_background_replaces_the_picture)
 {
-    ASSERT_NO_FATAL_FAILURE(start_editor({samples_dir() + "/metal.koa"}));
+    ASSERT_NO_FATAL_FAILURE(start_editor({fixture_path(multicolour_fixture)}));
     const screenshot before = shoot();
     press("b");
-    open_file(samples_dir() + "/desolate.art");
+    open_file(fixture_path(short_hires_fixture));
     EXPECT_TRUE(wait_for_screen([&](const screenshot& s) { return !(s == before) && s.at(5, 300) == screen_grey; }));
-    EXPECT_TRUE(wait_for_output("Loading art studio file \"" + samples_dir() + "/desolate.art\"... "));
+    EXPECT_TRUE(wait_for_output("Loading art studio file \"" + fixture_path(short_hires_fixture) + "\"... "));
     EXPECT_TRUE(dialog_gone("Open a file"));
 }
 
 TEST_F(dialogs, cancelled_dialog_and_input_meanwhile_change_nothing)
 {
-    ASSERT_NO_FATAL_FAILURE(start_editor({samples_dir() + "/metal.koa"}));
+    ASSERT_NO_FATAL_FAILURE(start_editor({fixture_path(multicolour_fixture)}));
     const screenshot before = shoot();
     press("b");
     const Window dialog = find_window("Open a file");
@@ -103,7 +103,7 @@ TEST_F(dialogs, a_bad_file_is_reported_and_changes_nothing)
     std::vector<std::uint8_t> fade(1000, 0);
     fade[100] = 0x11;
     const std::string good = write_scratch_file("good.fade", fade);
-    ASSERT_NO_FATAL_FAILURE(start_editor({samples_dir() + "/metal.koa", good}));
+    ASSERT_NO_FATAL_FAILURE(start_editor({fixture_path(multicolour_fixture), good}));
     const screenshot before = shoot();
 
     const auto [short_fade, text_png, short_koala] = write_bad_files();

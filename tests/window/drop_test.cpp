@@ -25,7 +25,7 @@ TEST_F(dropping, pictures_and_grids_are_taken_from_a_drop)
     EXPECT_TRUE(accepts_drops(display, editor_window));
 
     // One picture, by its name, through the same loader as the b key.
-    const std::string art = samples_dir() + "/desolate.art";
+    const std::string art = fixture_path(short_hires_fixture);
     drop({art});
     ASSERT_TRUE(wait_for_output("Loading art studio file \"" + art + "\"... ")) << editor_output();
     screenshot with_art;
@@ -49,9 +49,9 @@ TEST_F(dropping, pictures_and_grids_are_taken_from_a_drop)
     const std::string png_copy = scratch_dir() + "/picture-without-a-name";
     std::filesystem::copy_file(icon_png, png_copy);
     const std::string notes = write_scratch_file("notes.txt", {'h', 'i'});
-    drop({notes, png_copy, second_grid, samples_dir() + "/metal.koa", third_grid});
+    drop({notes, png_copy, second_grid, fixture_path(multicolour_fixture), third_grid});
     EXPECT_TRUE(wait_for_output("Loading fadedata file \"" + second_grid + "\"...done.\n")) << editor_output();
-    for (const std::string& ignored : {notes, samples_dir() + "/metal.koa", third_grid})
+    for (const std::string& ignored : {notes, fixture_path(multicolour_fixture), third_grid})
         EXPECT_TRUE(wait_for_output("Ignoring dropped file \"" + ignored + "\".\n")) << ignored;
     EXPECT_EQ(editor_output().find("Loading koala file"), std::string::npos) << "only the first picture is loaded";
     EXPECT_TRUE(wait_for_screen([&](const screenshot& s) {
@@ -69,7 +69,7 @@ TEST_F(dropping, anything_else_is_reported_and_changes_nothing)
     std::vector<std::uint8_t> fade(1000, 0);
     fade[100] = 0x11;
     const std::string good = write_scratch_file("good.fade", fade);
-    ASSERT_NO_FATAL_FAILURE(start_editor({samples_dir() + "/metal.koa", good}));
+    ASSERT_NO_FATAL_FAILURE(start_editor({fixture_path(multicolour_fixture), good}));
     const screenshot before = shoot();
 
     const auto [short_fade, text_png, short_koala] = write_bad_files();

@@ -1,6 +1,6 @@
 // Undo and redo, fills and transforms from keys, the mouse tools and fast
 // strokes, driven as a user would and checked through a saved file.
-#include "c64/c64_formats.h"
+#include "c64/c64_picture.h"
 #include "core/generators.h"
 #include "core/transforms.h"
 #include "tests/support/cell_checks.h"
@@ -20,7 +20,7 @@ class editing_power : public saving_window_test {
 protected:
     void start()
     {
-        ASSERT_NO_FATAL_FAILURE(start_editor({samples_dir() + "/bridge.koa"}));
+        ASSERT_NO_FATAL_FAILURE(start_editor({fixture_path(multicolour_fixture)}));
         plain = shoot();
     }
 
@@ -157,13 +157,15 @@ TEST_F(editing_power, digit_fills_with_shift_and_transform_keys)
     const fade_grid centred = generate_shape(circle);
     EXPECT_EQ(saved, std::vector<std::uint8_t>(centred.begin(), centred.end()));
 
-    // 8: the brightness of the picture on the screen, read back from the editor's texture.
+    // 8: the brightness of the picture on the screen, read back from the editor's texture; the
+    // picture's pixels are those of the rules it was made by.
     press("8");
-    c64_picture bridge;
-    std::string reason;
-    ASSERT_TRUE(parse_koala(read_whole_file(samples_dir() + "/bridge.koa"), bridge, reason)) << reason;
-    std::vector<std::uint32_t> pixels(c64_pixel_count);
-    decode_koala(bridge, std::span<std::uint32_t, c64_pixel_count>(pixels.data(), c64_pixel_count));
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < c64_height; ++y)
+        for (int x = 0; x < c64_width; ++x) {
+            const c64_colour c = c64_rgb(multicolour_fixture_colour(x, y));
+            pixels.push_back(0xFF000000u | std::uint32_t{c.red} << 16 | std::uint32_t{c.green} << 8 | c.blue);
+        }
     shape_settings brightness;
     brightness.shape = fade_shape::brightness;
     brightness.last_frame = 40;

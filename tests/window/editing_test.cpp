@@ -10,7 +10,7 @@ protected:
     // Starts on the sample picture and remembers the plain screen.
     void start()
     {
-        ASSERT_NO_FATAL_FAILURE(start_editor({samples_dir() + "/bridge.koa"}));
+        ASSERT_NO_FATAL_FAILURE(start_editor({fixture_path(multicolour_fixture)}));
         plain = shoot();
     }
 
@@ -147,7 +147,7 @@ TEST_F(editing, toggles_redraw_the_screen)
 {
     std::vector<std::uint8_t> fade(1000, 0);
     fade[40 * 3 + 3] = 0x21;
-    ASSERT_NO_FATAL_FAILURE(start_editor({samples_dir() + "/bridge.koa", write_scratch_file("fade.bin", fade)}));
+    ASSERT_NO_FATAL_FAILURE(start_editor({fixture_path(multicolour_fixture), write_scratch_file("fade.bin", fade)}));
     const screenshot with_markers = shoot();
     ASSERT_EQ(text_mismatch(with_markers, 22 + 48, 84 + 48, "21"), "");
 

@@ -14,7 +14,7 @@ protected:
     // Starts the editor on a picture and returns as soon as its window is mapped.
     void launch_and_wait_for_map()
     {
-        launch_editor({samples_dir() + "/bridge.koa"});
+        launch_editor({fixture_path(multicolour_fixture)});
         ASSERT_NE(wait_for_map(), 0u) << "the window did not map; output: " << editor_output()
                                       << "; errors: " << editor_errors();
     }

@@ -18,7 +18,7 @@ protected:
     void start_slow()
     {
         const std::string fade = write_scratch_file("fade.bin", std::vector<std::uint8_t>(1000, 0x40));
-        ASSERT_NO_FATAL_FAILURE(start_editor({samples_dir() + "/graveyard.koa", fade}));
+        ASSERT_NO_FATAL_FAILURE(start_editor({fixture_path(multicolour_fixture), fade}));
         for (int i = 0; i < 4; ++i)
             press("minus");
         ASSERT_TRUE(wait_for_screen([](const screenshot& s) { return text_mismatch(s, 510, 68, "speed:56").empty(); }));

@@ -29,7 +29,9 @@ TEST(process, more_than_two_arguments_is_the_usage_error)
 
 TEST(process, start_up_load_failures_are_fatal)
 {
-    const std::string samples = samples_dir();
+    const std::string koala = fixture_path(multicolour_fixture);
+    const std::string upper_case = scratch_dir() + "/MULTICOLOUR.KOA";
+    std::filesystem::copy_file(koala, upper_case);
     auto short_art = art_studio_file_bytes(random_picture(5));
     short_art.resize(9001);
     const std::string short_art_path = write_scratch_file("short.art", short_art);
@@ -40,19 +42,20 @@ TEST(process, start_up_load_failures_are_fatal)
         std::string output;  // after the banner
     };
     const row rows[] = {
-        {{samples + "/metal.koa", missing},
-         "Loading koala file \"" + samples + "/metal.koa\"... Skipping 2 bytes load address... bitmap (8000 bytes), "
+        {{koala, missing},
+         "Loading koala file \"" + koala + "\"... Skipping 2 bytes load address... bitmap (8000 bytes), "
          "screen (1000 bytes), colram (1000 bytes), background (1 byte) done.\nERROR: Cannot open fadedata \"" +
              missing + "\". ("},
-        {{samples + "/metal.koa", scratch_dir()}, "ERROR: Cannot open fadedata \"" + scratch_dir() + "\". ("},
-        {{samples + "/metal.koa", short_fade},
+        {{koala, scratch_dir()}, "ERROR: Cannot open fadedata \"" + scratch_dir() + "\". ("},
+        {{koala, short_fade},
          "Loading fadedata file \"" + short_fade + "\"...\nERROR: Cannot read fadedata \"" + short_fade +
              "\". (it holds 999 bytes, a fadedata file needs 1000)\n"},
         {{scratch_dir() + "/none.koa", missing}, "ERROR: Cannot open koala image \"" + scratch_dir() + "/none.koa\". ("},
         {{short_art_path},
          "Loading art studio file \"" + short_art_path + "\"... \nERROR: Cannot read art_studio image \"" +
              short_art_path + "\". (it holds 9001 bytes, an art_studio image needs at least 9002)\n"},
-        {{samples + "/METAL.KOA"}, "ERROR: Cannot open image \"" + samples + "/METAL.KOA\". ("},
+        // The same name in upper case is no Koala name: the image library cannot read it.
+        {{upper_case}, "ERROR: Cannot open image \"" + upper_case + "\". ("},
     };
     for (const row& r : rows) {
         const process_result result = run_without_display(r.args, 30s);
@@ -70,21 +73,21 @@ TEST(process, start_up_load_failures_are_fatal)
 
 TEST(process, koala_and_art_studio_files_load_under_their_other_names)
 {
-    const std::string samples = samples_dir();
     const std::string missing = scratch_dir() + "/missing.fade";
     struct row {
-        const char* sample;
+        std::string_view fixture;
         const char* name;
         std::string progress;
     };
     const row rows[] = {
-        {"metal.koa", "metal.kla", "Loading koala file \""},
-        {"frontpic.art", "frontpic.aas", "Loading art studio file \""},
-        {"desolate.art", "desolate.hpi", "Loading art studio file \""},
+        {multicolour_fixture, "multicolour.kla", "Loading koala file \""},
+        {no_background_fixture, "multicolour-no-background.kla", "Loading koala file \""},
+        {hires_fixture, "hires.aas", "Loading art studio file \""},
+        {short_hires_fixture, "hires-short.hpi", "Loading art studio file \""},
     };
     for (const row& r : rows) {
         const std::string path = scratch_dir() + "/" + r.name;
-        std::filesystem::copy_file(samples + "/" + r.sample, path);
+        std::filesystem::copy_file(fixture_path(r.fixture), path);
         const process_result result = run_without_display({path, missing}, 30s);
         EXPECT_EQ(result.exit_status, 1) << r.name;
         EXPECT_NE(result.output.find(r.progress + path + "\"... Skipping 2 bytes load address... "), std::string::npos)

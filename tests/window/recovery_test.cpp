@@ -83,7 +83,7 @@ protected:
 
 TEST_F(recovery, a_killed_editor_gets_its_grid_back)
 {
-    const std::string picture = samples_dir() + "/graveyard.koa";
+    const std::string picture = fixture_path(multicolour_fixture);
     ASSERT_NO_FATAL_FAILURE(start_editor({picture}));
     move_mouse(cell_x(2), cell_y(3));
     click(1);
@@ -159,7 +159,7 @@ TEST_F(recovery, exit_box_line_only_with_unsaved_changes_and_quitting_removes_th
     std::vector<std::uint8_t> fade(1000, 0);
     fade[40 * 5 + 5] = 7;
     const std::string fade_file = write_scratch_file("loaded.fade", fade);
-    ASSERT_NO_FATAL_FAILURE(start_editor({samples_dir() + "/metal.koa", fade_file}));
+    ASSERT_NO_FATAL_FAILURE(start_editor({fixture_path(multicolour_fixture), fade_file}));
     const int plain = exit_box_height();
     ASSERT_GT(plain, 0);
 
@@ -175,7 +175,7 @@ TEST_F(recovery, exit_box_line_only_with_unsaved_changes_and_quitting_removes_th
     recovery_record expected;
     expected.grid[40 * 5 + 5] = 7;
     expected.grid[40 * 10 + 20] = 1;
-    expected.background_filename = samples_dir() + "/metal.koa";
+    expected.background_filename = fixture_path(multicolour_fixture);
     expected.fadedata_filename = fade_file;
     recovery_record seen;
     ASSERT_TRUE(wait_for_copy(expected, seen));

@@ -83,7 +83,7 @@ TEST_F(scaling, a_larger_window_shows_2x_blocks_and_the_mouse_reaches_its_cells)
 {
     std::vector<std::uint8_t> fade(1000, 0);
     fade[40 * 3 + 3] = 0x21;
-    ASSERT_NO_FATAL_FAILURE(start_editor({samples_dir() + "/bridge.koa", write_scratch_file("fade.bin", fade)}));
+    ASSERT_NO_FATAL_FAILURE(start_editor({fixture_path(multicolour_fixture), write_scratch_file("fade.bin", fade)}));
     const screenshot at_1x = shoot();
 
     // Resizable, not below the screen's size.
@@ -133,7 +133,7 @@ TEST_F(scaling, a_larger_window_shows_2x_blocks_and_the_mouse_reaches_its_cells)
 
 TEST_F(scaling, f11_toggles_full_screen)
 {
-    ASSERT_NO_FATAL_FAILURE(start_editor({samples_dir() + "/metal.koa"}));
+    ASSERT_NO_FATAL_FAILURE(start_editor({fixture_path(multicolour_fixture)}));
     const screenshot at_1x = shoot();
     stand_in_window_manager manager(display_name);
     ASSERT_TRUE(manager.running());
@@ -152,7 +152,9 @@ TEST_F(scaling, f11_toggles_full_screen)
 
 TEST_F(scaling, help_page_and_preview_follow_the_window)
 {
-    ASSERT_NO_FATAL_FAILURE(start_editor({samples_dir() + "/metal.koa"}));
+    // The picture whose background is black: where the preview's picture shows a background
+    // pixel, the first frame of a fade-in (every cell at 0, at step 1) is black as well.
+    ASSERT_NO_FATAL_FAILURE(start_editor({fixture_path(no_background_fixture)}));
     const screenshot at_1x = shoot();
     ASSERT_TRUE(resize(1400, 1050));
     screenshot shot;
@@ -171,8 +173,12 @@ TEST_F(scaling, help_page_and_preview_follow_the_window)
     EXPECT_TRUE(shows(at_1x, 1600, 1200, {2, 120, 100}, shot)) << differences(shot, at_1x, {2, 120, 100});
 
     // The fade-in starts from black inside the monitor, at 2x.
+    // Screen point (300, 250): on the main screen picture pixel (140, 85), in the monitor
+    // (picture at 179, 156) picture pixel (121, 94), a black one.
     const int px = 120 + 2 * 300;
     const int py = 100 + 2 * 250;
+    ASSERT_EQ(multicolour_fixture_colour(121, 94, false), 0);
+    ASSERT_NE(multicolour_fixture_colour(140, 85, false), 0);
     ASSERT_FALSE(shot.at(px, py) == black) << "the picture is not black there";
     press("space");
     EXPECT_TRUE(wait_for_screen([&](const screenshot& s) { return s.at(px, py) == black && s.at(px + 1, py + 1) == black; }, 3s))
@@ -192,7 +198,7 @@ protected:
 
     void start()
     {
-        ASSERT_NO_FATAL_FAILURE(start_editor({samples_dir() + "/bridge.koa"}));
+        ASSERT_NO_FATAL_FAILURE(start_editor({fixture_path(multicolour_fixture)}));
         plain = shoot();
     }
 

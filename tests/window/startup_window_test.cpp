@@ -1,18 +1,17 @@
 // Start-up and quitting in a real window under Xvfb.
-#include "picture/c64_loaders.h"
+#include "c64/c64_picture.h"
 #include "tests/support/scratch.h"
 #include "tests/support/window_harness.h"
-
-#include <memory>
 
 using namespace std::chrono_literals;
 
 namespace {
 
-rgb decoded_colour(const std::array<std::uint32_t, c64_pixel_count>& pixels, int x, int y)
+// Pixel (x, y) of multicolour.koa by the rules it was made by.
+rgb fixture_colour(int x, int y)
 {
-    const std::uint32_t v = pixels[static_cast<std::size_t>(y) * 320 + x];
-    return {static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
+    const c64_colour c = c64_rgb(multicolour_fixture_colour(x, y));
+    return {c.red, c.green, c.blue};
 }
 
 }  // namespace
@@ -22,18 +21,10 @@ TEST_F(window_test, main_screen_shows_the_picture_the_grid_and_the_markers)
     std::vector<std::uint8_t> fade(1000, 0);
     fade[5 * 40 + 7] = 0x42;
     fade[24 * 40 + 39] = 0x0c;
-    const std::string picture = samples_dir() + "/metal.koa";
+    const std::string picture = fixture_path(multicolour_fixture);
     ASSERT_NO_FATAL_FAILURE(start_editor({picture, write_scratch_file("fade.bin", fade)}));
     const screenshot shot = shoot();
     EXPECT_TRUE(has_icon(editor_window));
-
-    c64_picture decoded_picture;
-    std::string error;
-    testing::internal::CaptureStdout();
-    ASSERT_TRUE(read_koala_file(decoded_picture, picture, error));
-    testing::internal::GetCapturedStdout();
-    auto pixels = std::make_unique<std::array<std::uint32_t, c64_pixel_count>>();
-    decode_koala(decoded_picture, *pixels);
 
     // Away from the grid lines and the markers, every screen pixel is the picture's pixel, doubled.
     int checked = 0;
@@ -43,12 +34,12 @@ TEST_F(window_test, main_screen_shows_the_picture_the_grid_and_the_markers)
             const bool marked = (x / 16 == 7 && y / 16 == 5) || (x / 16 == 39 && y / 16 == 24);
             if (on_grid || marked)
                 continue;
-            ASSERT_EQ(shot.at(20 + x, 80 + y), decoded_colour(*pixels, x / 2, y / 2)) << x << "," << y;
+            ASSERT_EQ(shot.at(20 + x, 80 + y), fixture_colour(x / 2, y / 2)) << x << "," << y;
             ++checked;
         }
     EXPECT_GT(checked, 200000);
     // Grid dots lighten and darken the picture; markers darken their cell and print the value.
-    const rgb under = decoded_colour(*pixels, 0, 0);
+    const rgb under = fixture_colour(0, 0);
     EXPECT_TRUE(near(shot.at(20, 80), {static_cast<unsigned char>((255 * 128 + under.r * 127) / 255),
                                       static_cast<unsigned char>((255 * 128 + under.g * 127) / 255),
                                       static_cast<unsigned char>((255 * 128 + under.b * 127) / 255)},
@@ -76,7 +67,7 @@ TEST_F(window_test, without_arguments_the_picture_is_black_with_grid)
 
 TEST_F(window_test, fatal_error_shows_its_box_and_ends_with_status_1)
 {
-    launch_editor({samples_dir() + "/metal.koa", scratch_dir() + "/missing.bin"});
+    launch_editor({fixture_path(multicolour_fixture), scratch_dir() + "/missing.bin"});
     ASSERT_TRUE(answer_box("an error has occured", "Return")) << editor_output();
     EXPECT_EQ(wait_for_exit(), 1) << editor_errors();
     EXPECT_NE(editor_output().find("\nERROR: Cannot open fadedata \"" + scratch_dir() + "/missing.bin\". ("),
