@@ -5,15 +5,20 @@
 
 #include "cli/png_file.h"
 
+#ifdef DUSKLET_FADE_SDL_LINKED
+
+// The Windows build links SDL statically into the program: nothing to load, and no DLL to ship.
+const sdl_functions* load_sdl_module(std::string&) { return dusklet_fade_sdl_functions(); }
+
+#else
+
 #include "base/module_path.h"
 
 #include <dlfcn.h>
 
-
 namespace {
 
 constexpr const char* module_name = "libdusklet_fade_sdl.so";
-
 
 }  // namespace
 
@@ -38,6 +43,8 @@ const sdl_functions* load_sdl_module(std::string& reason)
         reason = problem;
     return functions;
 }
+
+#endif
 
 bool encode_png(std::span<const std::uint32_t> pixels, int width, int height, std::vector<std::uint8_t>& png,
                 std::string& error)
