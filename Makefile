@@ -67,6 +67,9 @@ bench: deps
 	tools/bench-render build-release
 	tools/bench-c64 build-release
 	tools/bench-fuzz
+	$(MAKE) windows
+	nice cmake --build $(WINDOWS_DIR) -j2 --target startup_probe
+	tools/bench-windows build-release $(WINDOWS_DIR)
 
 # The Debian package of the build, dusklet_<version>_amd64.deb, in $(BUILD_DIR)/.
 deb: build
