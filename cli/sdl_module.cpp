@@ -7,7 +7,8 @@
 
 #ifdef DUSKLET_FADE_SDL_LINKED
 
-// The Windows build links SDL statically into the program: nothing to load, and no DLL to ship.
+// The Windows build links SDL statically into the program: nothing to load, no DLL to ship, and
+// encode_png is png_file.cpp's own.
 const sdl_functions* load_sdl_module(std::string&) { return dusklet_fade_sdl_functions(); }
 
 #else
@@ -44,8 +45,6 @@ const sdl_functions* load_sdl_module(std::string& reason)
     return functions;
 }
 
-#endif
-
 bool encode_png(std::span<const std::uint32_t> pixels, int width, int height, std::vector<std::uint8_t>& png,
                 std::string& error)
 {
@@ -56,3 +55,5 @@ bool encode_png(std::span<const std::uint32_t> pixels, int width, int height, st
     }
     return sdl->encode_png(pixels, width, height, png, error);
 }
+
+#endif
