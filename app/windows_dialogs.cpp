@@ -2,7 +2,8 @@
 // (GetOpenFileNameW / GetSaveFileNameW), behind the same procedures as the GTK
 // module on Linux (app/dialog_toolkit.h), with the same titles and filters.
 // They are part of the system, so there is nothing to load or start, and they
-// run modal over the editor's window.  Names travel as UTF-16 to and from the
+// run modal over the editor's window, starting in the folder of the file in
+// use (Save offers its name, as Windows programs do).  Names travel as UTF-16 to and from the
 // dialog and as UTF-8 everywhere else.
 #include "app/dialog_filter.h"
 #include "app/dialog_toolkit.h"
@@ -14,6 +15,8 @@
 #include <windows.h>
 #include <commdlg.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -61,7 +64,20 @@ file_dialog_outcome run_file_dialog(file_dialog_kind kind, std::string_view filt
     const bool save = kind == file_dialog_kind::save_file;
     const std::wstring filter_text = windows_filter(filter);
     std::vector<wchar_t> name(32768, L'\0');  // the longest path Windows knows
+    // The dialog starts in the folder of the file in use, and Save offers its name.
+    std::wstring start_folder;
+    if (!chosen.empty()) {
+        std::error_code ec;
+        const std::filesystem::path current = std::filesystem::absolute(path_from_utf8(chosen), ec);
+        if (!ec) {
+            start_folder = current.parent_path().wstring();
+            const std::wstring leaf = current.filename().wstring();
+            if (save && leaf.size() < name.size())
+                std::copy(leaf.begin(), leaf.end(), name.begin());
+        }
+    }
     OPENFILENAMEW dialog{};
+    dialog.lpstrInitialDir = start_folder.empty() ? nullptr : start_folder.c_str();
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = editor_window();
     dialog.lpstrFilter = filter_text.c_str();
