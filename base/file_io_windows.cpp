@@ -110,6 +110,12 @@ bool file_exists(const std::string& name)
 bool read_file_start(const std::string& name, std::size_t max_bytes, std::vector<std::uint8_t>& bytes,
                      std::string& reason)
 {
+    // A folder opens on Linux and fails at the read; Windows refuses to open it. Same words for both.
+    const DWORD attributes = attributes_of(name);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        reason = std::strerror(EISDIR);
+        return false;
+    }
     std::FILE* file = _wfopen(wide_from_utf8(name).c_str(), L"rb");
     if (file == nullptr) {
         reason = errno_reason();
@@ -119,7 +125,7 @@ bool read_file_start(const std::string& name, std::size_t max_bytes, std::vector
     const std::size_t done = std::fread(bytes.data(), 1, max_bytes, file);
     const bool failed = std::ferror(file) != 0;
     if (failed)
-        reason = (attributes_of(name) & FILE_ATTRIBUTE_DIRECTORY) != 0 ? std::strerror(EISDIR) : errno_reason();
+        reason = errno_reason();
     std::fclose(file);
     bytes.resize(done);
     return !failed;
@@ -187,7 +193,7 @@ bool make_private_folder(const std::string& folder, std::string& reason)
     std::error_code ec;
     std::filesystem::create_directories(path_from_utf8(folder), ec);
     if (path_kind_at(folder) != path_kind::folder) {
-        reason = "\"" + folder + "\": " + (ec ? windows_reason(static_cast<DWORD>(ec.value())) : "it is not a folder");
+        reason = "\"" + folder + "\": " + (ec ? ec.message() : std::string("it is not a folder"));
         return false;
     }
     return true;
