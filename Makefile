@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 # `make run ARGS=` starts it empty.
 ARGS ?= examples/dusk.koa examples/circle.fade
 
-.PHONY: all deps build run test test-asan fuzz bench deb screenshots clean
+.PHONY: all deps build run test test-asan fuzz bench deb screenshots windows test-windows clean
 
 all: build
 
@@ -68,6 +68,9 @@ bench: deps
 	tools/bench-c64 build-release
 	tools/bench-tune build-release
 	tools/bench-fuzz
+	$(MAKE) windows
+	nice cmake --build $(WINDOWS_DIR) -j2 --target startup_probe
+	tools/bench-windows build-release $(WINDOWS_DIR)
 
 # The Debian package of the build, dusklet_<version>_amd64.deb, in $(BUILD_DIR)/.
 deb: build
@@ -78,5 +81,29 @@ deb: build
 screenshots: build
 	tools/make-screenshots $(BUILD_DIR) docs
 
+# `make windows`: dusklet.exe and dusklet-fade.exe for 64-bit Windows, cross-built with
+# mingw-w64 and statically linked, packed as $(WINDOWS_DIR)/dusklet-VERSION-windows-x64.zip.
+# The libraries are built once from Debian's source packages into $(WINDOWS_DEPS); the
+# Linux build lends its build tool (embed_artwork).
+WINDOWS_DIR ?= build-windows
+WINDOWS_DEPS ?= build-windows-deps
+windows: deps
+	@tools/install-deps --windows
+	cmake -S . -B $(BUILD_DIR) -G Ninja
+	cmake --build $(BUILD_DIR) --target embed_artwork
+	tools/windows-deps $(WINDOWS_DEPS)
+	cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
+	  -DDUSKLET_WINDOWS_DEPS=$(CURDIR)/$(WINDOWS_DEPS) \
+	  -DDUSKLET_HOST_EMBED_ARTWORK=$(CURDIR)/$(BUILD_DIR)/embed_artwork
+	nice cmake --build $(WINDOWS_DIR) -j2 --target dusklet dusklet-fade
+	tools/pack-windows $(WINDOWS_DIR)
+
+# The Windows programs under Wine, in an Xvfb and a Wine prefix of their own, against
+# the Linux build: unit tests, dusklet-fade's bytes, the editor's screen, dialogs and files.
+test-windows: windows build
+	nice cmake --build $(WINDOWS_DIR) -j2 --target windows_unit_tests
+	tools/test-windows $(BUILD_DIR) $(WINDOWS_DIR)
+
 clean:
-	rm -rf $(BUILD_DIR) build-release build-asan build-fuzz
+	rm -rf $(BUILD_DIR) build-release build-asan build-fuzz $(WINDOWS_DIR)

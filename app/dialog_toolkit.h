@@ -16,7 +16,9 @@ void dialog_toolkit_process_pending();
 
 enum class file_dialog_outcome { confirmed, cancelled, unavailable };
 
-// Runs a modal dialog with the filter's choices. When confirmed, chosen is the path; when the
-// toolkit is unavailable, reason says why.
+// Runs a modal dialog with the filter's choices. On entry chosen is the file in use of that kind
+// (empty when none): Windows' dialogs start in its folder, and the Save dialog offers its name;
+// the GTK dialogs start where GTK chooses. When confirmed, chosen is the path; when the toolkit is
+// unavailable, reason says why.
 file_dialog_outcome run_file_dialog(file_dialog_kind kind, std::string_view filter, std::string& chosen,
                                     std::string& reason);

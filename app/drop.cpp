@@ -6,6 +6,7 @@
 #include "base/fadedata.h"
 #include "base/fatal.h"
 #include "base/file_io.h"
+#include "base/utf8_path.h"
 #include "core/drop_rules.h"
 #include "core/picture_name.h"
 #include "c64/c64_palette_file.h"
@@ -62,9 +63,10 @@ dropped_file use_of(const std::string& file_name)
     std::error_code ec;
     dropped_file_facts facts;
     dropped_file file;
-    facts.regular_file = fs::is_regular_file(file_name, ec);
+    const fs::path path = path_from_utf8(file_name);
+    facts.regular_file = fs::is_regular_file(path, ec);
     if (facts.regular_file) {
-        facts.size = fs::file_size(file_name, ec);
+        facts.size = fs::file_size(path, ec);
         if (ec)
             facts.regular_file = false;
     }

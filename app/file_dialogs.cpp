@@ -15,7 +15,8 @@
 
 namespace {
 
-// Runs one dialog; true with the chosen path when the user confirmed a file.
+// Runs one dialog that starts from the file in chosen; true with the chosen path when the user
+// confirmed a file.
 bool choose_file(file_dialog_kind kind, std::string_view filter, std::string& chosen)
 {
     std::string reason;
@@ -53,7 +54,7 @@ void act_on_chosen_name(std::string& field, const std::string& chosen, action_ty
 
 void open_background_dialog()
 {
-    std::string chosen;
+    std::string chosen = editor_state.background_filename;
     if (choose_file(file_dialog_kind::open_file, picture_dialog_filter, chosen)) {
         std::string error;
         if (!load_background(chosen, error))
@@ -64,7 +65,7 @@ void open_background_dialog()
 
 void open_fadedata_dialog()
 {
-    std::string chosen;
+    std::string chosen = editor_state.fadedata_filename;
     if (choose_file(file_dialog_kind::open_file, fadedata_filter, chosen))
         act_on_chosen_name(editor_state.fadedata_filename, chosen, load_fadedata);
     finish_dialog();
@@ -72,7 +73,7 @@ void open_fadedata_dialog()
 
 void save_fadedata_dialog()
 {
-    std::string chosen;
+    std::string chosen = editor_state.fadedata_filename;
     if (choose_file(file_dialog_kind::save_file, fadedata_filter, chosen))
         act_on_chosen_name(editor_state.fadedata_filename, chosen, save_fadedata);
     finish_dialog();

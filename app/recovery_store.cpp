@@ -1,75 +1,42 @@
 #include "app/recovery_store.h"
 
 #include "base/file_io.h"
-#include "core/state_folder.h"
+#include "base/system.h"
+#include "base/utf8_path.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <iomanip>
 #include <sstream>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int slot_count = 8;
 constexpr std::size_t largest_copy = 64 * 1024;  // far above any valid copy
 
-std::string system_reason() { return std::strerror(errno); }
-
-// Opens and locks a lock file; -1 when another editor holds it or it cannot be made.
-int lock_file(const std::string& lock_path)
-{
-    const int fd = open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return -1;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 std::string local_time_stamp()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = local_time_now();
     std::ostringstream out;
     out << std::put_time(&local, "%Y%m%d-%H%M%S");
     return out.str();
+}
+
+// A name in folder, joined as the system writes it.
+std::string in_folder(const std::string& folder, std::string_view name)
+{
+    std::string path = folder;
+    path += path_separator;
+    path += name;
+    return path;
 }
 
 }  // namespace
 
 std::string make_state_folder(std::string& reason)
 {
-    const char* state_home = std::getenv("XDG_STATE_HOME");
-    const char* home = std::getenv("HOME");
-    const std::string folder = state_folder_for(state_home ? state_home : "", home ? home : "", "dusklet");
-    if (folder.empty()) {
-        reason = "neither XDG_STATE_HOME nor HOME names a folder";
+    const std::string folder = user_state_folder(reason);
+    if (folder.empty() || !make_private_folder(folder, reason))
         return {};
-    }
-    std::error_code ec;
-    fs::create_directories(fs::path(folder).parent_path(), ec);
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        reason = "\"" + folder + "\": " + system_reason();
-        return {};
-    }
-    if (!fs::is_directory(folder, ec)) {
-        reason = "\"" + folder + "\" is not a folder";
-        return {};
-    }
     return folder;
 }
 
@@ -77,7 +44,7 @@ recovery_slot take_recovery_slot(const std::string& folder)
 {
     recovery_slot free_slot;
     for (int n = 1; n <= slot_count; ++n) {
-        const std::string copy_path = folder + "/recovery-" + std::to_string(n);
+        const std::string copy_path = in_folder(folder, "recovery-" + std::to_string(n));
         const int fd = lock_file(copy_path + ".lock");
         if (fd < 0)
             continue;
@@ -88,22 +55,20 @@ recovery_slot take_recovery_slot(const std::string& folder)
         if (free_slot.lock_fd < 0)
             free_slot = {copy_path, fd};
         else
-            close(fd);
+            unlock_file(fd);
     }
     return free_slot;
 }
 
 void release_recovery_slot(recovery_slot& slot)
 {
-    if (slot.lock_fd >= 0)
-        close(slot.lock_fd);
+    unlock_file(slot.lock_fd);
     slot = {};
 }
 
 bool something_at(const std::string& path)
 {
-    struct stat info {};
-    return lstat(path.c_str(), &info) == 0;
+    return path_kind_at(path) != path_kind::nothing;
 }
 
 std::string set_aside(const std::string& path, std::string_view label, std::string& reason)
@@ -115,15 +80,11 @@ std::string set_aside(const std::string& path, std::string_view label, std::stri
             target += '-';
             target += std::to_string(attempt);
         }
-        if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        const rename_outcome outcome = rename_without_replacing(path, target, reason);
+        if (outcome == rename_outcome::renamed)
             return target;
-        if (errno == EEXIST)
-            continue;
-        // A file system without RENAME_NOREPLACE: the slot is locked, so nobody adds target meanwhile.
-        if (errno == EINVAL && !something_at(target) && std::rename(path.c_str(), target.c_str()) == 0)
-            return target;
-        reason = system_reason();
-        return {};
+        if (outcome == rename_outcome::failed)
+            return {};
     }
     reason = "too many files set aside already";
     return {};
@@ -131,13 +92,10 @@ std::string set_aside(const std::string& path, std::string_view label, std::stri
 
 bool read_recovery_copy(const std::string& path, recovery_record& record, std::string& reason)
 {
-    struct stat info {};
-    if (lstat(path.c_str(), &info) != 0) {
-        reason = system_reason();
-        return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        reason = S_ISLNK(info.st_mode) ? "it is a symbolic link" : "it is not a plain file";
+    // Nothing there: the read below says why.
+    const path_kind kind = path_kind_at(path);
+    if (kind != path_kind::nothing && kind != path_kind::plain_file) {
+        reason = kind == path_kind::link ? "it is a symbolic link" : "it is not a plain file";
         return false;
     }
     std::vector<std::uint8_t> bytes;
@@ -153,12 +111,12 @@ bool read_recovery_copy(const std::string& path, recovery_record& record, std::s
 bool write_recovery_copy(const std::string& path, const recovery_record& record, std::string& reason)
 {
     // replace_file_contents writes through a link to what it points at: never here.
-    struct stat info {};
-    if (lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    const path_kind kind = path_kind_at(path);
+    if (kind != path_kind::nothing && kind != path_kind::plain_file) {
         reason = "something else is in its place";
         return false;
     }
     std::error_code ec;
-    fs::create_directories(fs::path(path).parent_path(), ec);
+    std::filesystem::create_directories(path_from_utf8(path).parent_path(), ec);
     return replace_file_contents(path, encode_recovery(record), reason);
 }

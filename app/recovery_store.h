@@ -1,7 +1,8 @@
 // Where the recovery copies live and how they are touched on disk.  The
-// state folder ($XDG_STATE_HOME/dusklet, else ~/.local/state/dusklet) is made
-// private to the user.  Each running editor holds a slot of its own: the copy
-// recovery-<n> beside its lock file recovery-<n>.lock, locked with flock,
+// state folder ($XDG_STATE_HOME/dusklet, else ~/.local/state/dusklet; on
+// Windows %LOCALAPPDATA%\Dusklet) is made private to the user.  Each running
+// editor holds a slot of its own: the copy recovery-<n> beside its lock file
+// recovery-<n>.lock, locked (flock; on Windows opened for this process alone),
 // which the system releases when the process ends however it ends.  Nothing
 // here ever replaces a file but the slot's own copy: a copy is written through
 // a new file renamed over it, never through a link, and a file set aside gets

@@ -1,10 +1,12 @@
 #include "base/file_io.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -125,4 +127,62 @@ bool replace_file_contents(const std::string& name, std::span<const std::uint8_t
         close(folder_fd);
     }
     return true;
+}
+
+path_kind path_kind_at(const std::string& path)
+{
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0)
+        return path_kind::nothing;
+    if (S_ISREG(info.st_mode))
+        return path_kind::plain_file;
+    if (S_ISLNK(info.st_mode))
+        return path_kind::link;
+    return S_ISDIR(info.st_mode) ? path_kind::folder : path_kind::other;
+}
+
+bool make_private_folder(const std::string& folder, std::string& reason)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(folder).parent_path(), ec);
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        reason = "\"" + folder + "\": " + system_reason();
+        return false;
+    }
+    if (!std::filesystem::is_directory(folder, ec)) {
+        reason = "\"" + folder + "\" is not a folder";
+        return false;
+    }
+    return true;
+}
+
+int lock_file(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return -1;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void unlock_file(int lock)
+{
+    if (lock >= 0)
+        close(lock);
+}
+
+rename_outcome rename_without_replacing(const std::string& from, const std::string& to, std::string& reason)
+{
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return rename_outcome::renamed;
+    if (errno == EEXIST)
+        return rename_outcome::target_exists;
+    // A file system without RENAME_NOREPLACE: callers hold a lock that keeps others from adding to.
+    if (errno == EINVAL && path_kind_at(to) == path_kind::nothing && std::rename(from.c_str(), to.c_str()) == 0)
+        return rename_outcome::renamed;
+    reason = system_reason();
+    return rename_outcome::failed;
 }

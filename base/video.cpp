@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 SDL_Window* main_window = nullptr;
@@ -28,9 +29,30 @@ namespace {
 
 std::string sdl_error() { return SDL_GetError(); }
 
+// The index of SDL's render driver of that name, or -1 (any driver).
+[[maybe_unused]] int render_driver_index(std::string_view name)
+{
+    for (int index = 0; index < SDL_GetNumRenderDrivers(); ++index) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(index, &info) == 0 && info.name == name)
+            return index;
+    }
+    return -1;
+}
+
 SDL_Renderer* create_renderer()
 {
-    SDL_Renderer* made = SDL_CreateRenderer(main_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    SDL_Renderer* made = nullptr;
+#ifdef _WIN32
+    // On Windows the OpenGL renderer comes first, unless SDL_RENDER_DRIVER chooses: it draws the
+    // very pixels of the Linux build, where Direct3D samples the doubled picture differently at
+    // texel edges. Without an OpenGL driver, Direct3D takes over below.
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && render_driver_index("opengl") >= 0)
+        made = SDL_CreateRenderer(main_window, render_driver_index("opengl"),
+                                  SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+#endif
+    if (made == nullptr)
+        made = SDL_CreateRenderer(main_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (made == nullptr)  // no GPU driver: the software renderer has render targets too
         made = SDL_CreateRenderer(main_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     return made;

@@ -2,6 +2,8 @@
 // name is followed by a command; each command parses its own options.
 #include "cli/commands.h"
 
+#include "base/system.h"
+
 #include <array>
 #include <iostream>
 #include <string>
@@ -28,7 +30,10 @@ void print_program_usage(std::ostream& out)
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    start_program_console(program_kind::console_tool);
+    std::vector<std::string> args = program_arguments(argc, argv);
+    if (!args.empty())
+        args.erase(args.begin());
     if (args.empty()) {
         print_program_usage(std::cerr);
         return exit_usage;

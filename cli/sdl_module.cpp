@@ -5,15 +5,21 @@
 
 #include "cli/png_file.h"
 
+#ifdef DUSKLET_FADE_SDL_LINKED
+
+// The Windows build links SDL statically into the program: nothing to load, no DLL to ship, and
+// encode_png is png_file.cpp's own.
+const sdl_functions* load_sdl_module(std::string&) { return dusklet_fade_sdl_functions(); }
+
+#else
+
 #include "base/module_path.h"
 
 #include <dlfcn.h>
 
-
 namespace {
 
 constexpr const char* module_name = "libdusklet_fade_sdl.so";
-
 
 }  // namespace
 
@@ -49,3 +55,5 @@ bool encode_png(std::span<const std::uint32_t> pixels, int width, int height, st
     }
     return sdl->encode_png(pixels, width, height, png, error);
 }
+
+#endif

@@ -16,6 +16,14 @@
 
 namespace {
 
+#ifdef _WIN32
+constexpr const char* null_device = "NUL";
+constexpr int null_flags = O_WRONLY;
+#else
+constexpr const char* null_device = "/dev/null";
+constexpr int null_flags = O_WRONLY | O_CLOEXEC;
+#endif
+
 // Standard error sent to /dev/null while it lives: the image libraries print their own
 // warnings and errors there (libpng: "libpng error: ..."), and a failure of dusklet-fade
 // is one ERROR line.
@@ -23,7 +31,7 @@ class quiet_standard_error {
 public:
     quiet_standard_error() : saved_(dup(STDERR_FILENO))
     {
-        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        const int null = open(null_device, null_flags);
         if (saved_ >= 0 && null >= 0)
             dup2(null, STDERR_FILENO);
         if (null >= 0)

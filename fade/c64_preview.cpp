@@ -3,6 +3,7 @@
 #include "base/editor_state.h"
 #include "base/fadedata.h"
 #include "base/fatal.h"
+#include "base/utf8_path.h"
 #include "base/video.h"
 #include "c64/c64_fade.h"
 #include "draw/main_screen.h"
@@ -51,7 +52,7 @@ SDL_Texture* create_c64_frame_texture()
 
 void take_given_fade_table(const std::string& file_name, const colour_paths& paths)
 {
-    editor_state.c64_given_table = given_fade_table{std::filesystem::path(file_name).filename().string(), paths};
+    editor_state.c64_given_table = given_fade_table{utf8_from_path(path_from_utf8(file_name).filename()), paths};
     editor_state.c64_fade_table = static_cast<std::uint8_t>(built_in_fade_tables.size());
 }
 
