@@ -32,17 +32,6 @@ constexpr int last_frame = preview_frame_count;
 constexpr int colour_memory = 0xd800;
 constexpr int background_register = 0xd021;
 
-std::string with_commas(long value)
-{
-    const std::string digits = std::to_string(value);
-    std::string text;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            text += ',';
-        text += digits[i];
-    }
-    return text;
-}
 
 // The offset within its page of the step routine of prg's program.
 int prg_step_offset(bool hires)

@@ -58,3 +58,15 @@ std::string vice_labels_text(std::vector<memory_label> labels)
         text += "al C:" + hex_digits(label.address) + " ." + label.name + "\n";
     return text;
 }
+
+std::string with_commas(long value)
+{
+    const std::string digits = std::to_string(value);
+    std::string text;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text += ',';
+        text += digits[i];
+    }
+    return text;
+}

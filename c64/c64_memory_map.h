@@ -30,6 +30,9 @@ constexpr bool ranges_overlap(int a_start, int a_end, int b_start, int b_end)
 // "$080d": an address as four hexadecimal digits.
 std::string hex_address(int address);
 
+// "17,190": a count of cycles or bytes with commas between the thousands.
+std::string with_commas(long value);
+
 // The map: one line per range, by address, "$0801-$095e  what", and a line "free" for each
 // gap of $0200-$ffff that no range covers.
 std::string memory_map_text(std::vector<memory_range> ranges);

@@ -148,16 +148,6 @@ std::string hex(unsigned value, int digits)
     return text;
 }
 
-std::string with_commas(long value)
-{
-    std::string digits = std::to_string(value), text;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i != 0 && (digits.size() - i) % 3 == 0)
-            text += ',';
-        text += digits[i];
-    }
-    return text;
-}
 
 // Calls the routine at address as a JSR does, up to its RTS. False with a reason that names
 // the address when it cannot be measured, or runs past limit cycles.

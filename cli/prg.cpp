@@ -64,16 +64,6 @@ struct show_choice {
     std::optional<int> zero_page;         // --zp
 };
 
-std::string with_commas(long value)
-{
-    std::string digits = std::to_string(value), text;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i != 0 && (digits.size() - i) % 3 == 0)
-            text += ',';
-        text += digits[i];
-    }
-    return text;
-}
 
 std::string zero_page_range(int start)
 {
