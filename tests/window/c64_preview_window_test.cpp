@@ -254,7 +254,8 @@ TEST_F(c64_preview, a_dropped_palette_file_reads_the_image_in_its_colours_from_t
     ASSERT_NO_FATAL_FAILURE(start_editor({png}));
     press("c");
     ASSERT_TRUE(answer_box("an error has occured", "Return")) << editor_output();
-    EXPECT_NE(editor_output().find("came closest"), std::string::npos) << editor_output();
+    // The box can come up before the console line has reached the pipe.
+    EXPECT_TRUE(wait_for_output("came closest")) << editor_output();
 
     ASSERT_EQ(drop_files(display, editor_window, {vpl}, 300, 300), "") << editor_output();
     ASSERT_TRUE(wait_for_output("Loading palette file \"" + vpl +
