@@ -30,6 +30,14 @@ std::string hex_address(int address)
     return text;
 }
 
+std::string hex_number(unsigned value, int digits)
+{
+    std::string text(1, '$');
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+        text += "0123456789abcdef"[(value >> shift) & 15];
+    return text;
+}
+
 std::string memory_map_text(std::vector<memory_range> ranges)
 {
     std::ranges::sort(ranges, [](const memory_range& a, const memory_range& b) {

@@ -30,6 +30,9 @@ constexpr bool ranges_overlap(int a_start, int a_end, int b_start, int b_end)
 // "$080d": an address as four hexadecimal digits.
 std::string hex_address(int address);
 
+// "$8b", "$1001": value as the given number of hexadecimal digits, with the "$".
+std::string hex_number(unsigned value, int digits);
+
 // "17,190": a count of cycles or bytes with commas between the thousands.
 std::string with_commas(long value);
 

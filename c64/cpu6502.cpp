@@ -1,6 +1,7 @@
 // The opcode queries and cpu_call: the 6502 of cpu6502_execute.h on plain
 // RAM, without interrupts, for the cycle statements of the fade player.
 #include "c64/cpu6502.h"
+#include "c64/c64_memory_map.h"
 
 #include "c64/cpu6502_execute.h"
 
@@ -27,13 +28,6 @@ struct plain_bus {
     void idle() { ++cycles; }
 };
 
-std::string hex(unsigned value, int digits)
-{
-    std::string text = "$";
-    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
-        text += "0123456789abcdef"[(value >> shift) & 15];
-    return text;
-}
 
 }  // namespace
 
@@ -58,7 +52,7 @@ bool cpu_call(c64_memory& memory, int address, cpu_registers& registers, long& c
         if (!cpu_step(registers, bus)) {
             const std::uint8_t opcode = memory[registers.pc];
             reason = std::string(cpu_opcode_kind(opcode) == opcode_kind::jam ? "a jam opcode " : "an unstable opcode ") +
-                     hex(opcode, 2) + " (" + cpu_opcode_name(opcode) + ") at " + hex(registers.pc, 4);
+                     hex_number(opcode, 2) + " (" + cpu_opcode_name(opcode) + ") at " + hex_number(registers.pc, 4);
             return false;
         }
     }

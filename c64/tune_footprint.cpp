@@ -140,13 +140,6 @@ struct measure_bus {
     }
 };
 
-std::string hex(unsigned value, int digits)
-{
-    std::string text = "$";
-    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
-        text += "0123456789abcdef"[(value >> shift) & 15];
-    return text;
-}
 
 
 // Calls the routine at address as a JSR does, up to its RTS. False with a reason that names
@@ -168,18 +161,18 @@ bool run_call(measure_memory& m, long& clock, cpu_registers& registers, int addr
             returned = r.pc == return_address && r.s == start_stack;
             if (!returned)
                 reason = r.pc >= c64_io_start && r.pc < c64_io_end
-                             ? "a jump into the I/O area at " + hex(r.pc, 4)
-                             : "a jump to " + hex(r.pc, 4) + ", where the tune neither loaded nor wrote anything";
+                             ? "a jump into the I/O area at " + hex_number(r.pc, 4)
+                             : "a jump to " + hex_number(r.pc, 4) + ", where the tune neither loaded nor wrote anything";
             break;
         }
         if (bus.cycles > end) [[unlikely]] {
-            reason = "it takes more than " + with_commas(limit) + " cycles (still running at " + hex(r.pc, 4) + ")";
+            reason = "it takes more than " + with_commas(limit) + " cycles (still running at " + hex_number(r.pc, 4) + ")";
             break;
         }
         if (!cpu_step(r, bus)) [[unlikely]] {
             const std::uint8_t opcode = m.memory[r.pc];
             reason = std::string(cpu_opcode_kind(opcode) == opcode_kind::jam ? "a jam opcode " : "an unstable opcode ") +
-                     hex(opcode, 2) + " (" + cpu_opcode_name(opcode) + ") at " + hex(r.pc, 4);
+                     hex_number(opcode, 2) + " (" + cpu_opcode_name(opcode) + ") at " + hex_number(r.pc, 4);
             break;
         }
     }
@@ -188,7 +181,7 @@ bool run_call(measure_memory& m, long& clock, cpu_registers& registers, int addr
     cycles = clock - start + 6;
     if (returned && cycles > limit) {  // its last instruction ran past the limit
         reason = "it takes " + with_commas(cycles) + " cycles, more than " + with_commas(limit) + " (the routine at " +
-                 hex(static_cast<unsigned>(address), 4) + ")";
+                 hex_number(static_cast<unsigned>(address), 4) + ")";
         return false;
     }
     return returned;
@@ -282,10 +275,10 @@ std::string zero_page_text(const std::array<bool, 256>& bytes)
             ++last;
         if (!text.empty())
             text += ", ";
-        text += hex(static_cast<unsigned>(i), 2);
+        text += hex_number(static_cast<unsigned>(i), 2);
         if (last > i) {
             text += '-';
-            text += hex(static_cast<unsigned>(last), 2);
+            text += hex_number(static_cast<unsigned>(last), 2);
         }
     }
     return text.empty() ? "none" : text;

@@ -6,6 +6,8 @@
 // underflows, are events processed in order when the CPU reaches them.
 #include "tests/c64/model/bus.h"
 
+#include "c64/c64_memory_map.h"
+
 #include <algorithm>
 
 namespace {
@@ -30,13 +32,6 @@ const char* rom_name(std::uint16_t address)
     return address >= 0xe000 ? "KERNAL" : address >= 0xd000 ? "character" : "BASIC";
 }
 
-std::string hex(unsigned value, int digits)
-{
-    std::string text = "$";
-    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
-        text += "0123456789abcdef"[(value >> shift) & 15];
-    return text;
-}
 
 }  // namespace
 
@@ -277,20 +272,20 @@ std::uint8_t machine_vic_peek(const c64_machine& m, int offset)
 
 std::string machine_fault_text(const machine_fault& fault)
 {
-    std::string where = fault.in_interrupt ? "while taking an interrupt at " + hex(fault.pc, 4)
-                                           : "by the instruction at " + hex(fault.pc, 4);
+    std::string where = fault.in_interrupt ? "while taking an interrupt at " + hex_number(fault.pc, 4)
+                                           : "by the instruction at " + hex_number(fault.pc, 4);
     where += " (cycle " + std::to_string(fault.cycle) + ")";
     switch (fault.kind) {
     case machine_fault_kind::none:
         return "no fault";
     case machine_fault_kind::rom_read:
-        return std::string("read of the absent ") + rom_name(fault.address) + " ROM at " + hex(fault.address, 4) +
+        return std::string("read of the absent ") + rom_name(fault.address) + " ROM at " + hex_number(fault.address, 4) +
                " " + where;
     case machine_fault_kind::undocumented_opcode:
-        return "undocumented opcode " + hex(fault.opcode, 2) + " at " + hex(fault.address, 4) + " (cycle " +
+        return "undocumented opcode " + hex_number(fault.opcode, 2) + " at " + hex_number(fault.address, 4) + " (cycle " +
                std::to_string(fault.cycle) + ")";
     case machine_fault_kind::load_into_io:
-        return "the program would load into the I/O area at " + hex(fault.address, 4);
+        return "the program would load into the I/O area at " + hex_number(fault.address, 4);
     case machine_fault_kind::load_past_end:
         return "the program runs past $ffff";
     case machine_fault_kind::load_too_short:
