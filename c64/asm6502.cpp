@@ -21,12 +21,15 @@ const std::vector<opcode_entry> opcodes{
     {dec, zero_page, 0xc6, 5, false},  {inx, implied, 0xe8, 2, false},   {dex, implied, 0xca, 2, false},
     {tax, implied, 0xaa, 2, false},    {clc, implied, 0x18, 2, false},   {rts, implied, 0x60, 6, false},
     {jmp, absolute, 0x4c, 3, false},   {beq, relative, 0xf0, 2, false},  {bne, relative, 0xd0, 2, false},
-    {bcc, relative, 0x90, 2, false},   {bcs, relative, 0xb0, 2, false},
+    {bcc, relative, 0x90, 2, false},   {bcs, relative, 0xb0, 2, false},  {bit, absolute, 0x2c, 4, false},
+    {bmi, relative, 0x30, 2, false},   {sec, implied, 0x38, 2, false},   {inc, absolute, 0xee, 6, false},
+    {txa, implied, 0x8a, 2, false},    {sty, absolute, 0x8c, 4, false},  {cpy, absolute, 0xcc, 4, false},
+    {iny, implied, 0xc8, 2, false},
 };
 
-constexpr std::array<std::string_view, 19> mnemonic_names{"lda", "ldx", "ldy", "sta", "stx", "cmp", "sbc",
-                                                          "inc", "dec", "inx", "dex", "tax", "clc", "rts",
-                                                          "jmp", "beq", "bne", "bcc", "bcs"};
+constexpr std::array<std::string_view, 26> mnemonic_names{
+    "lda", "ldx", "ldy", "sta", "stx", "cmp", "sbc", "inc", "dec", "inx", "dex", "tax", "clc",
+    "rts", "jmp", "beq", "bne", "bcc", "bcs", "bit", "bmi", "sec", "txa", "sty", "cpy", "iny"};
 
 // How each assembler spells what differs.  In the templates {a} stands for an address, {n} for
 // a count, {s} for the segment name and {m} for a message.

@@ -31,6 +31,7 @@ using enum address_mode;
 constexpr int last_frame = preview_frame_count;
 constexpr int colour_memory = 0xd800;
 constexpr int background_register = 0xd021;
+constexpr int queue_size = 16;  // a group's lists in one step: at most 15
 
 
 // The offset within its page of the step routine of prg's program.
@@ -107,6 +108,13 @@ struct walk_kind {
     bool colour = true;
     std::string tag;
     bool patched = false;  // the maps page is written into the walk's operands before it runs
+    // The show program's player walks the lists of a cell group (c64_cell_groups; `block` is then
+    // the group's index). queued: the step's walk, which also puts each list it finds for
+    // steps 1..15 into its group's queue for the commit (the maps page at queue_page, 0: none).
+    // listed: the commit's walk, entered with the first position in X.
+    bool grouped = false;
+    bool queued = false;
+    bool listed = false;
 };
 
 // One list walk: the cells of value zp_value in block, drawn at fade step `page`. The position
@@ -120,9 +128,28 @@ void emit_walk(code_context& c, int slot, int block, const walk_kind& kind, int 
     const std::string orig_screen = n("orig_screen"), orig_colram = n("orig_colram"), maps = n("maps"),
                       screen = kind.screen.empty() ? "" : n(kind.screen), colram = n("colram"), nexts = n("nexts");
     asm_label(c.program, n(kind.tag + "walk", slot, block));
-    op(c, ldy, zero_page, at(n("zp_value")));
-    op(c, ldx, absolute_y, at(n("heads"), 256 * block));
-    op(c, beq, relative, at(end));
+    if (!kind.grouped) {
+        op(c, ldy, zero_page, at(n("zp_value")));
+        op(c, ldx, absolute_y, at(n("heads"), 256 * block));
+        op(c, beq, relative, at(end));
+    } else if (!kind.listed) {
+        op(c, ldy, zero_page, at(n("zp_value")));
+        op(c, ldx, absolute_y, at(n("group_heads"), 256 * block));
+        op(c, beq, relative, at(end));
+    }
+    if (kind.queued) {
+        const std::string walk = n(kind.tag + "walk_cells", slot, block);
+        op(c, lda, absolute, at(n("queue_page")), "the list into the commit's queue");
+        op(c, beq, relative, at(walk));
+        op(c, ldy, absolute, at(n("queue_count"), block));
+        op(c, sta, absolute_y, at(n("queue_pages"), queue_size * block));
+        op(c, txa);
+        op(c, sta, absolute_y, at(n("queue_heads"), queue_size * block));
+        op(c, inc, absolute, at(n("queue_count"), block));
+        asm_label(c.program, walk);
+    }
+    // The tables by position are the block's.
+    const int pages = kind.grouped ? c64_cell_groups[static_cast<std::size_t>(block)].block : block;
     asm_label(c.program, cell_x);
     for (const bool in_x : {true, false}) {
         const address_mode by_position = in_x ? absolute_x : absolute_y;
@@ -130,16 +157,16 @@ void emit_walk(code_context& c, int slot, int block, const walk_kind& kind, int 
         if (kind.patched)
             asm_label(c.program, n(kind.tag + (in_x ? "page_x" : "page_y"), slot, block));
         if (!screen.empty()) {
-            op(c, in_x ? ldy : ldx, by_position, at(orig_screen, 256 * block));
+            op(c, in_x ? ldy : ldx, by_position, at(orig_screen, 256 * pages));
             op(c, lda, by_colour, at(maps, 256 * page));
-            op(c, sta, by_position, at(screen, c64_block_cells * block - 1));
+            op(c, sta, by_position, at(screen, c64_block_cells * pages - 1));
         }
         if (!c.hires && kind.colour) {
-            op(c, in_x ? ldy : ldx, by_position, at(orig_colram, 256 * block));
+            op(c, in_x ? ldy : ldx, by_position, at(orig_colram, 256 * pages));
             op(c, lda, by_colour, at(maps, 256 * page));
-            op(c, sta, by_position, at(colram, c64_block_cells * block - 1));
+            op(c, sta, by_position, at(colram, c64_block_cells * pages - 1));
         }
-        op(c, in_x ? ldy : ldx, by_position, at(nexts, 256 * block));
+        op(c, in_x ? ldy : ldx, by_position, at(nexts, 256 * pages));
         if (in_x)
             op(c, beq, relative, at(end));
         else
@@ -273,6 +300,24 @@ void emit_tables(code_context& c, const c64_fade_tables& tables)
     asm_check(c.program);
 }
 
+// The show program's player has the lists of the cell groups in place of the blocks' lists.
+void emit_buffered_tables(code_context& c, const c64_fade_tables& tables, const c64_group_lists& lists)
+{
+    const namer& n = c.name;
+    asm_fill(c.program, (0x100 - (c.program.pc & 0xff)) & 0xff);
+    asm_check(c.program);
+    emit_table(c.program, n("maps"), tables.maps, "16 pages: page k maps a screen byte to fade step k (both nibbles)");
+    emit_table(c.program, n("nexts"), lists.nexts,
+               "4 pages: the position of the next cell of the same value in the same group, 0 at its end");
+    emit_table(c.program, n("group_heads"), lists.heads,
+               "8 pages, one per group of cells: the position of the group's first cell of each value");
+    emit_table(c.program, n("orig_screen"), tables.orig_screen, "4 pages: the picture's screen byte by position");
+    if (!c.hires)
+        emit_table(c.program, n("orig_colram"), tables.orig_colram,
+                   "4 pages: the picture's colour memory by position");
+    asm_check(c.program);
+}
+
 // Frames 1..272 and one call more, counted by the 6502 from init. A buffered player's init
 // and commit wait for the raster and the interrupt, which plain memory never brings: its
 // steps are counted from the state of memory before init (frame 0, the first buffer), which
@@ -322,8 +367,8 @@ bool count_cycles(fade_player& player, bool buffered, const fade_grid& grid, con
     std::copy(player.bytes.begin(), player.bytes.end(),
               memory->begin() + static_cast<std::ptrdiff_t>(player.program.origin));
     auto empty = std::make_unique<c64_memory>(*memory);
-    const int heads = player.program.symbols.at(n("heads"));
-    std::fill_n(empty->begin() + heads, 256 * c64_block_count, 0);
+    const int heads = player.program.symbols.at(n(buffered ? "group_heads" : "heads"));
+    std::fill_n(empty->begin() + heads, 256 * (buffered ? static_cast<int>(c64_cell_groups.size()) : c64_block_count), 0);
 
     player_cycles& cycles = player.cycles;
     std::vector<long> fixed;
@@ -457,24 +502,32 @@ std::vector<std::string> header_lines(const fade_player& player, const player_se
     return lines;
 }
 
-// The last row a block's cells lie in, and the line on which the beam fetches it.
-int block_last_row(int block) { return (c64_block_cells * block + c64_block_cells - 1) / fade_columns; }
+// The last row a cell group's cells lie in, and the line on which the beam fetches a row.
+int group_cell(int group, int position_in_group)
+{
+    const c64_cell_group& g = c64_cell_groups[static_cast<std::size_t>(group)];
+    return c64_block_cells * g.block + g.first - 1 + position_in_group;
+}
+int group_last_row(int group)
+{
+    return group_cell(group, c64_cell_groups[static_cast<std::size_t>(group)].count - 1) / fade_columns;
+}
 int row_line(int row) { return buffered_first_row_line + 8 * row; }
-static_assert(buffered_arm_line == buffered_first_row_line + 8 * ((c64_block_cells - 1) / fade_columns) + 1);
+static_assert(buffered_arm_line == buffered_first_row_line + 1);
 
-// Waits until the beam has fetched the last row of block in this frame, or the switch has
+// Waits until the beam has fetched the last row of group in this frame, or the switch has
 // already come (the beam is then in the next frame, where the rows are still to be fetched).
-void emit_block_wait(code_context& c, int block, const std::string& tag)
+void emit_group_wait(code_context& c, int group, const std::string& tag)
 {
     const namer& n = c.name;
-    const std::string wait = n(tag + "beam_wait_" + std::to_string(block));
-    const std::string go = n(tag + "beam_passed_" + std::to_string(block));
+    const std::string wait = n(tag + "beam_wait_" + std::to_string(group));
+    const std::string go = n(tag + "beam_passed_" + std::to_string(group));
     asm_label(c.program, wait);
-    op(c, lda, absolute, at(n("switch_request")), "block " + std::to_string(block) + ": switched already?");
+    op(c, lda, absolute, at(n("switch_request")), "group " + std::to_string(group) + ": switched already?");
     op(c, beq, relative, at(go));
     op(c, lda, absolute, at("", 0xd012));
-    op(c, cmp, immediate, at("", row_line(block_last_row(block)) + 1));
-    op(c, bcc, relative, at(wait), "the beam has not fetched the block's last row yet");
+    op(c, cmp, immediate, at("", row_line(group_last_row(group)) + 1));
+    op(c, bcc, relative, at(wait), "the beam has not fetched the group's last row yet");
     asm_label(c.program, go);
 }
 
@@ -506,18 +559,21 @@ void emit_fill_back(code_context& c, const std::string& tag)
     asm_label(c.program, n(tag + "filled"));
 }
 
-// Waits until the beam has just fetched the first block's last row, then asks for the buffer
-// drawn and its background at the end of this frame. Only a few lines right below that row
-// will do: from there every block's colours have the time up to their rows' fetch in the next
-// frame, even at 1,000 changing cells.
+// Waits until the beam has just fetched row 0 (the first group), then asks for the buffer drawn
+// and its background at the end of this frame. Only a few lines right below that row will do:
+// from there every group's colours have the time up to their rows' fetch in the next frame,
+// even at 1,000 changing cells. A tune whose play routine runs past those lines moves them to
+// where the interrupt ended (arm_from), so that the commit still finds its lines.
 void emit_arm(code_context& c, const std::string& tag)
 {
     const namer& n = c.name;
     asm_label(c.program, n(tag + "arm"));
-    op(c, lda, absolute, at("", 0xd012), "wait for the beam just below the first block's rows");
-    op(c, cmp, immediate, at("", buffered_arm_line));
-    op(c, bcc, relative, at(n(tag + "arm")));
-    op(c, cmp, immediate, at("", buffered_arm_line + buffered_arm_lines));
+    op(c, bit, absolute, at("", 0xd011), "wait for the beam just below row 0 (not below line 256)");
+    op(c, bmi, relative, at(n(tag + "arm")));
+    op(c, lda, absolute, at("", 0xd012));
+    op(c, sec);
+    op(c, sbc, absolute, at(n("arm_from")));
+    op(c, cmp, immediate, at("", buffered_arm_lines));
     op(c, bcs, relative, at(n(tag + "arm")));
     op(c, lda, absolute, at(n("background")));
     op(c, sta, absolute, at(n("switch_background")));
@@ -545,6 +601,7 @@ void emit_buffered_player(code_context& c, const player_settings& settings, cons
     asm_constant(p, n("screen_b"), settings.screen_b);
     asm_constant(p, n("switch_request"), settings.switch_request);
     asm_constant(p, n("switch_background"), settings.switch_background);
+    asm_constant(p, n("arm_from"), settings.arm_from);
 
     asm_comment(p, "");
     asm_label(p, n("init"));
@@ -574,9 +631,18 @@ void emit_buffered_player(code_context& c, const player_settings& settings, cons
     asm_bytes(p, std::array<std::uint8_t, 2>{1, 0});
     asm_label(p, n("slot"));
     asm_bytes(p, std::array<std::uint8_t, 1>{0});
-    asm_comment(p, "by step 1..16: nonzero when step drew it in this frame");
-    asm_label(p, n("drawn_steps"));
-    asm_bytes(p, std::array<std::uint8_t, fade_length + 1>{});
+    const auto groups = static_cast<int>(c64_cell_groups.size());
+    asm_comment(p, "the commit's queue, group by group: the lists step found (maps page, first position)");
+    asm_label(p, n("queue_page"));
+    asm_bytes(p, std::array<std::uint8_t, 1>{0});
+    asm_label(p, n("queue_index"));
+    asm_bytes(p, std::array<std::uint8_t, 1>{0});
+    asm_label(p, n("queue_count"));
+    asm_bytes(p, std::vector<std::uint8_t>(static_cast<std::size_t>(groups)));
+    asm_label(p, n("queue_pages"));
+    asm_bytes(p, std::vector<std::uint8_t>(static_cast<std::size_t>(queue_size * groups)));
+    asm_label(p, n("queue_heads"));
+    asm_bytes(p, std::vector<std::uint8_t>(static_cast<std::size_t>(queue_size * groups)));
 
     asm_comment(p, "");
     asm_comment(p, "init: frame 0 into the buffer not shown, shown at the end of a frame with its");
@@ -595,20 +661,40 @@ void emit_buffered_player(code_context& c, const player_settings& settings, cons
     op(c, sta, zero_page, at(n("frame"), 1));
     op(c, lda, absolute, at(n("background_before")));
     op(c, sta, absolute, at(n("background")));
+    if (!c.hires) {
+        // While the display is off (the show program's start) nothing is fetched: all at once.
+        op(c, lda, immediate, at("", 0x10));
+        op(c, bit, absolute, at("", 0xd011), "the display on?");
+        op(c, bne, relative, at(n("init_chase")));
+        op(c, ldx, immediate, at("", c64_block_cells));
+        asm_label(p, n("init_colour"));
+        for (int part = 0; part < c64_block_count; ++part) {
+            op(c, ldy, absolute_x, at(n("orig_colram"), 256 * part));
+            op(c, lda, absolute_y, at(n("maps")));
+            op(c, sta, absolute_x, at(n("colram"), c64_block_cells * part - 1));
+        }
+        op(c, dex);
+        op(c, bne, relative, at(n("init_colour")));
+        emit_arm(c, "init_dark_");
+        op(c, jmp, absolute, at(n("init_coloured")));
+        asm_label(p, n("init_chase"));
+    }
     emit_arm(c, "init_");
     if (!c.hires)
-        for (int block = 0; block < c64_block_count; ++block) {
-            if (block > 0)
-                emit_block_wait(c, block, "init_");
-            const std::string loop = n("init_colour_" + std::to_string(block));
-            op(c, ldx, immediate, at("", c64_block_cells));
+        for (int group = 0; group < static_cast<int>(c64_cell_groups.size()); ++group) {
+            const c64_cell_group& g = c64_cell_groups[static_cast<std::size_t>(group)];
+            if (group > 0)
+                emit_group_wait(c, group, "init_");
+            const std::string loop = n("init_colour_" + std::to_string(group));
+            op(c, ldx, immediate, at("", g.count));
             asm_label(p, loop);
-            op(c, ldy, absolute_x, at(n("orig_colram"), 256 * block));
+            op(c, ldy, absolute_x, at(n("orig_colram"), 256 * g.block + g.first - 1));
             op(c, lda, absolute_y, at(n("maps")));
-            op(c, sta, absolute_x, at(n("colram"), c64_block_cells * block - 1));
+            op(c, sta, absolute_x, at(n("colram"), group_cell(group, 0) - 1));
             op(c, dex);
             op(c, bne, relative, at(loop));
         }
+    asm_label(p, n("init_coloured"));
     emit_switched(c, "init_");
     emit_fill_back(c, "other_");
     op(c, rts);
@@ -659,13 +745,16 @@ void emit_buffered_player(code_context& c, const player_settings& settings, cons
     op(c, lda, immediate, at("", fade_length + 1));
     op(c, sta, zero_page, at(n("zp_slot_end")));
     asm_label(p, n("which_buffer"));
+    op(c, lda, immediate, at("", 0), "the commit's queue empty");
+    for (int group = 0; group < groups; ++group)
+        op(c, sta, absolute, at(n("queue_count"), group));
     op(c, lda, absolute, at(n("back")));
     op(c, beq, relative, at(n("slots_a")));
     op(c, jmp, absolute, at(n("slots_b")));
     // One loop over the steps per buffer, its walks' maps page written in before each step
     // (step 16 draws page 15): a little slower than one walk per step, and far smaller.
     for (const std::string buffer : {"a", "b"}) {
-        const walk_kind kind{buffer == "a" ? "screen" : "screen_b", false, buffer + "_", true};
+        const walk_kind kind{buffer == "a" ? "screen" : "screen_b", false, buffer + "_", true, true, !c.hires};
         const int bytes = walk_size(c.hires, kind);
         const std::string loop = n(buffer + "_step_loop"), next = n(buffer + "_step_next");
         asm_label(p, n("slots_" + buffer));
@@ -681,20 +770,17 @@ void emit_buffered_player(code_context& c, const player_settings& settings, cons
         op(c, cmp, zero_page, at(n("zp_slot_end")));
         op(c, bcc, relative, at(n(buffer + "_step_draw")));
         asm_label(p, n(buffer + "_step_skip"));
-        op(c, ldx, absolute, at(n("slot")));
-        op(c, lda, immediate, at("", 0));
-        op(c, sta, absolute_x, at(n("drawn_steps")), "commit skips this step too");
         op(c, jmp, absolute, at(next));
         asm_label(p, n(buffer + "_step_draw"));
         op(c, ldx, absolute, at(n("slot")));
-        op(c, lda, immediate, at("", 1));
-        op(c, sta, absolute_x, at(n("drawn_steps")));
+        op(c, lda, absolute_x, at(n("queue_page_of_step")));
+        op(c, sta, absolute, at(n("queue_page")));
         op(c, lda, absolute_x, at(n("page_of_step")));
-        for (int block = 0; block < c64_block_count; ++block)
+        for (int group = 0; group < groups; ++group)
             for (const char* half : {"page_x", "page_y"})
-                op(c, sta, absolute, at(n(buffer + "_" + half, 0, block), 3 + 2));
-        for (int block = 0; block < c64_block_count; ++block)
-            emit_aligned_walk(c, 0, block, kind, 0, bytes);
+                op(c, sta, absolute, at(n(buffer + "_" + half, 0, group), 3 + 2));
+        for (int group = 0; group < groups; ++group)
+            emit_aligned_walk(c, 0, group, kind, 0, bytes);
         asm_label(p, next);
         op(c, ldx, absolute, at(n("slot")));
         op(c, inx);
@@ -717,27 +803,32 @@ void emit_buffered_player(code_context& c, const player_settings& settings, cons
     op(c, rts);
 
     asm_comment(p, "");
-    asm_comment(p, "commit: shows the frame step drew at the end of a frame: colour memory block by");
-    asm_comment(p, "block once the beam has fetched the block's rows, before it fetches them again.");
+    asm_comment(p, "commit: shows the frame step drew at the end of a frame: colour memory group by");
+    asm_comment(p, "group once the beam has fetched the group's rows, before it fetches them again.");
     asm_comment(p, "Returns once the frame shows. Changes A, X, Y.");
     asm_label(p, n("show_frame"));
     emit_arm(c, "commit_");
     if (!c.hires) {
-        for (int block = 0; block < c64_block_count; ++block) {
-            if (block > 0)
-                emit_block_wait(c, block, "commit_");
-            op(c, lda, zero_page, at(n("frame")));
-            op(c, sta, zero_page, at(n("zp_value")));
-            const std::string tag = "c" + std::to_string(block) + "_";
-            const walk_kind kind{"", true, tag};
-            for (int slot = 1; slot < fade_length; ++slot) {
-                const std::string slot_end = n(tag + "slot_end", slot);
-                op(c, dec, zero_page, at(n("zp_value")));
-                op(c, lda, absolute, at(n("drawn_steps"), slot), "a step step drew?");
-                op(c, beq, relative, at(slot_end));
-                emit_walk(c, slot, block, kind, slot);
-                asm_label(p, slot_end);
-            }
+        for (int group = 0; group < groups; ++group) {
+            if (group > 0)
+                emit_group_wait(c, group, "commit_");
+            const std::string tag = "c" + std::to_string(group) + "_";
+            const std::string list = n(tag + "list"), done = n(tag + "done");
+            op(c, ldy, immediate, at("", 0));
+            op(c, cpy, absolute, at(n("queue_count"), group));
+            op(c, beq, relative, at(done));
+            asm_label(p, list);
+            op(c, sty, absolute, at(n("queue_index")));
+            op(c, lda, absolute_y, at(n("queue_pages"), queue_size * group));
+            op(c, sta, absolute, at(n(tag + "page_x", 0, group), 3 + 2));
+            op(c, sta, absolute, at(n(tag + "page_y", 0, group), 3 + 2));
+            op(c, ldx, absolute_y, at(n("queue_heads"), queue_size * group));
+            emit_walk(c, 0, group, walk_kind{"", true, tag, true, true, false, true}, 0);
+            op(c, ldy, absolute, at(n("queue_index")));
+            op(c, iny);
+            op(c, cpy, absolute, at(n("queue_count"), group));
+            op(c, bne, relative, at(list));
+            asm_label(p, done);
         }
     }
     emit_switched(c, "commit_");
@@ -745,7 +836,8 @@ void emit_buffered_player(code_context& c, const player_settings& settings, cons
 }
 
 // The player's records from settings.origin: code, parameters and tables, up to player.end.
-void emit_player(bool hires, const c64_fade_tables& tables, const player_settings& settings, fade_player& player)
+void emit_player(bool hires, const c64_fade_tables& tables, const c64_group_lists* lists,
+                 const player_settings& settings, fade_player& player)
 {
     player.hires = hires;
     const namer n{settings.label};
@@ -766,7 +858,7 @@ void emit_player(bool hires, const c64_fade_tables& tables, const player_setting
 
     if (settings.buffered) {
         emit_buffered_player(c, settings, tables);
-        emit_tables(c, tables);
+        emit_buffered_tables(c, tables, *lists);
         // The maps page of each step, 1..16 (16 draws page 15 again), for step's loop.
         std::array<std::uint8_t, fade_length + 1> pages{};
         for (int slot = 1; slot <= fade_length; ++slot)
@@ -774,6 +866,10 @@ void emit_player(bool hires, const c64_fade_tables& tables, const player_setting
                 static_cast<std::uint8_t>((p.symbols.at(n("maps")) >> 8) + std::min(slot, fade_length - 1));
         asm_comment(p, "the maps page of each step (16: page 15 again)");
         asm_label(p, n("page_of_step"));
+        asm_bytes(p, pages);
+        pages[fade_length] = 0;
+        asm_comment(p, "... for the commit's queue: step 16 changes no colour");
+        asm_label(p, n("queue_page_of_step"));
         asm_bytes(p, pages);
         player.tables_address = p.symbols.at(n("maps"));
         player.step_address = p.symbols.at(n("next_frame"));
@@ -823,7 +919,8 @@ bool build_fade_player(picture_kind kind, const c64_picture& picture, const fade
     }
     player = fade_player{};
     const c64_fade_tables tables = make_c64_fade_tables(picture, grid, fade);
-    emit_player(kind == picture_kind::art_studio, tables, settings, player);
+    const c64_group_lists lists = settings.buffered ? make_c64_group_lists(grid) : c64_group_lists{};
+    emit_player(kind == picture_kind::art_studio, tables, &lists, settings, player);
     asm_program& p = player.program;
     const namer n{settings.label};
     const std::string segment = p.segment;

@@ -48,6 +48,7 @@ struct player_settings {
     int d018_b = 0;
     int switch_request = 0;
     int switch_background = 0;
+    int arm_from = 0;  // the first raster line of the lines in which a commit may start
 };
 
 // What the player costs, counted by c64/cpu6502 on its own bytes. Cycles include the JSR to
@@ -90,11 +91,12 @@ std::string player_label_problem(std::string_view label);
                                      fade_player& player, std::string& reason);
 
 // The raster line from which the buffered player's commit may start in a frame (the beam has
-// fetched the rows of its first block), and the last rows' fetch lines (the bitmap at
-// $d011 = $3b: row r on line $33 + 8 r).
+// fetched row 0, the first group's), and the rows' fetch lines (the bitmap at $d011 = $3b: row
+// r on line $33 + 8 r).  The show program keeps the first line at arm_from: buffered_arm_line,
+// or the line its interrupt ended on when that is later.
 inline constexpr int buffered_first_row_line = 0x33;
 inline constexpr int buffered_switch_line = 251;  // the show program's interrupt
-inline constexpr int buffered_arm_line = 0x64;     // below row 6, the first block's last
+inline constexpr int buffered_arm_line = 0x34;     // below row 0
 inline constexpr int buffered_arm_lines = 12;      // the lines in which a commit may start
 
 // The player as a .prg file: its origin (low byte first), then its bytes.

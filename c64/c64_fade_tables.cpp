@@ -23,6 +23,26 @@ void link_cells(const fade_grid& grid, c64_fade_tables& tables)
 
 }  // namespace
 
+c64_group_lists make_c64_group_lists(const fade_grid& grid)
+{
+    c64_group_lists lists;
+    for (std::size_t g = 0; g < c64_cell_groups.size(); ++g) {
+        const c64_cell_group& group = c64_cell_groups[g];
+        std::uint8_t* heads = lists.heads.data() + 256 * g;
+        std::array<int, 256> last{};
+        for (int position = group.first; position < group.first + group.count; ++position) {
+            const int value = grid[static_cast<std::size_t>(c64_block_cells * group.block + position - 1)];
+            int& previous = last[static_cast<std::size_t>(value)];
+            if (previous == 0)
+                heads[value] = static_cast<std::uint8_t>(position);
+            else
+                lists.nexts[at(group.block, previous)] = static_cast<std::uint8_t>(position);
+            previous = position;
+        }
+    }
+    return lists;
+}
+
 c64_fade_tables make_c64_fade_tables(const c64_picture& picture, const fade_grid& grid,
                                      const c64_fade_settings& settings)
 {

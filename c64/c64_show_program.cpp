@@ -43,6 +43,8 @@ constexpr std::array<vic_bank, 4> vic_banks{{
 }};
 
 // The tune's clock from its header's flags (bits 2-3): 1 PAL, 2 NTSC, 0 either or unknown.
+static_assert(c64_show::commit_line == buffered_arm_line);
+
 int tune_clock(const psid_tune& tune)
 {
     const int clock = (tune.flags >> 2) & 3;
@@ -181,7 +183,8 @@ bool build_show_program(picture_kind kind, const c64_picture& picture, const fad
     // takes the whole player also takes its tables, so this finds the same place.
     const int player_count = settings.sequence ? 2 : 1;
     std::array<fade_player, 2> players;
-    const int tables_size = 256 * (fade_length + c64_block_count * (hires ? 3 : 4));
+    const int tables_size =
+        256 * (fade_length + c64_block_count * (hires ? 2 : 3) + static_cast<int>(c64_cell_groups.size()));
     int size = 0;
     for (int i = 0; i < player_count; ++i) {
         const bool second = i == 1;
@@ -197,6 +200,7 @@ bool build_show_program(picture_kind kind, const c64_picture& picture, const fad
         ps.d018_b = bank->d018_b;
         ps.switch_request = c64_show::switch_request;
         ps.switch_background = c64_show::switch_background;
+        ps.arm_from = c64_show::arm_from;
         const fade_grid& grid = second ? second_grid : first_grid;
         const c64_fade_settings& fade = second ? settings.fade_out : settings.fade_in;
         fade_player& player = players[static_cast<std::size_t>(i)];

@@ -75,6 +75,8 @@ params_end
 ; Variables.
 switch_request  .byte 0                 ; $d018 for the interrupt to show at its next call; 0: none
 switch_background .byte 0               ; $d021 to set with it
+commit_line     = $34                   ; the first line from which a commit may start: below row 0
+arm_from        .byte commit_line       ; ... in this frame: later when the interrupt ended later
 machine         .byte 0                 ; 0: PAL, 1: NTSC, 2: old NTSC
 frame_us        .byte 0, 0, 0           ; a video frame of this machine in microseconds
 tune_period     .byte 0, 0, 0           ; microseconds between two calls of the tune's play routine
@@ -234,8 +236,10 @@ wait_step
 ; ($d018, $d021, and the display on), counts the frame's microseconds into
 ; the fade's, the hold's and the tune's time, and calls the tune's play
 ; routine whenever a call of it is due (none or one a frame for a PAL tune
-; on NTSC, one or two for an NTSC tune on PAL, else one).  Keeps A, X, Y.
-; Cycles: about 170 around the play routine.
+; on NTSC, one or two for an NTSC tune on PAL, else one).  Sets arm_from:
+; when the play routine ran past row 0 of the next frame, the commit's
+; lines start where it ended, or the main loop would never see them.
+; Keeps A, X, Y.  Cycles: about 190 around the play routine.
 ;------------------------------------------------------------------------------
 irq
         pha
@@ -327,6 +331,17 @@ _tune
         jsr link_tune_play
         jmp _tune
 _done
+        lda #commit_line                ; where the main loop may next start a commit
+        ldx $d011
+        bmi _arm_set                    ; still at line 256 or later: the tune ended in this frame
+        ldx $d012
+        cpx param_irq_line
+        bcs _arm_set                    ; the same, below line 256
+        cpx #commit_line
+        bcc _arm_set
+        txa                             ; a long play routine ended in the next frame, after row 0
+_arm_set
+        sta arm_from
         pla
         tay
         pla
