@@ -367,8 +367,9 @@ bool count_cycles(fade_player& player, bool buffered, const fade_grid& grid, con
     std::copy(player.bytes.begin(), player.bytes.end(),
               memory->begin() + static_cast<std::ptrdiff_t>(player.program.origin));
     auto empty = std::make_unique<c64_memory>(*memory);
-    const int heads = player.program.symbols.at(n(buffered ? "group_heads" : "heads"));
-    std::fill_n(empty->begin() + heads, 256 * (buffered ? static_cast<int>(c64_cell_groups.size()) : c64_block_count), 0);
+    const bool grouped = buffered && !player.hires;
+    const int heads = player.program.symbols.at(n(grouped ? "group_heads" : "heads"));
+    std::fill_n(empty->begin() + heads, 256 * (grouped ? static_cast<int>(c64_cell_groups.size()) : c64_block_count), 0);
 
     player_cycles& cycles = player.cycles;
     std::vector<long> fixed;
@@ -575,6 +576,7 @@ void emit_arm(code_context& c, const std::string& tag)
     op(c, sbc, absolute, at(n("arm_from")));
     op(c, cmp, immediate, at("", buffered_arm_lines));
     op(c, bcs, relative, at(n(tag + "arm")));
+    asm_label(c.program, n(tag + "armed"));
     op(c, lda, absolute, at(n("background")));
     op(c, sta, absolute, at(n("switch_background")));
     op(c, ldx, absolute, at(n("back")));
@@ -632,17 +634,19 @@ void emit_buffered_player(code_context& c, const player_settings& settings, cons
     asm_label(p, n("slot"));
     asm_bytes(p, std::array<std::uint8_t, 1>{0});
     const auto groups = static_cast<int>(c64_cell_groups.size());
-    asm_comment(p, "the commit's queue, group by group: the lists step found (maps page, first position)");
-    asm_label(p, n("queue_page"));
-    asm_bytes(p, std::array<std::uint8_t, 1>{0});
-    asm_label(p, n("queue_index"));
-    asm_bytes(p, std::array<std::uint8_t, 1>{0});
-    asm_label(p, n("queue_count"));
-    asm_bytes(p, std::vector<std::uint8_t>(static_cast<std::size_t>(groups)));
-    asm_label(p, n("queue_pages"));
-    asm_bytes(p, std::vector<std::uint8_t>(static_cast<std::size_t>(queue_size * groups)));
-    asm_label(p, n("queue_heads"));
-    asm_bytes(p, std::vector<std::uint8_t>(static_cast<std::size_t>(queue_size * groups)));
+    if (!c.hires) {
+        asm_comment(p, "the commit's queue, group by group: the lists step found (maps page, first position)");
+        asm_label(p, n("queue_page"));
+        asm_bytes(p, std::array<std::uint8_t, 1>{0});
+        asm_label(p, n("queue_index"));
+        asm_bytes(p, std::array<std::uint8_t, 1>{0});
+        asm_label(p, n("queue_count"));
+        asm_bytes(p, std::vector<std::uint8_t>(static_cast<std::size_t>(groups)));
+        asm_label(p, n("queue_pages"));
+        asm_bytes(p, std::vector<std::uint8_t>(static_cast<std::size_t>(queue_size * groups)));
+        asm_label(p, n("queue_heads"));
+        asm_bytes(p, std::vector<std::uint8_t>(static_cast<std::size_t>(queue_size * groups)));
+    }
 
     asm_comment(p, "");
     asm_comment(p, "init: frame 0 into the buffer not shown, shown at the end of a frame with its");
@@ -745,16 +749,19 @@ void emit_buffered_player(code_context& c, const player_settings& settings, cons
     op(c, lda, immediate, at("", fade_length + 1));
     op(c, sta, zero_page, at(n("zp_slot_end")));
     asm_label(p, n("which_buffer"));
-    op(c, lda, immediate, at("", 0), "the commit's queue empty");
-    for (int group = 0; group < groups; ++group)
-        op(c, sta, absolute, at(n("queue_count"), group));
+    if (!c.hires) {
+        op(c, lda, immediate, at("", 0), "the commit's queue empty");
+        for (int group = 0; group < groups; ++group)
+            op(c, sta, absolute, at(n("queue_count"), group));
+    }
     op(c, lda, absolute, at(n("back")));
     op(c, beq, relative, at(n("slots_a")));
     op(c, jmp, absolute, at(n("slots_b")));
     // One loop over the steps per buffer, its walks' maps page written in before each step
     // (step 16 draws page 15): a little slower than one walk per step, and far smaller.
     for (const std::string buffer : {"a", "b"}) {
-        const walk_kind kind{buffer == "a" ? "screen" : "screen_b", false, buffer + "_", true, true, !c.hires};
+        // Art Studio pictures have no colour memory to commit: their walks take the blocks' lists.
+        const walk_kind kind{buffer == "a" ? "screen" : "screen_b", false, buffer + "_", true, !c.hires, !c.hires};
         const int bytes = walk_size(c.hires, kind);
         const std::string loop = n(buffer + "_step_loop"), next = n(buffer + "_step_next");
         asm_label(p, n("slots_" + buffer));
@@ -773,14 +780,17 @@ void emit_buffered_player(code_context& c, const player_settings& settings, cons
         op(c, jmp, absolute, at(next));
         asm_label(p, n(buffer + "_step_draw"));
         op(c, ldx, absolute, at(n("slot")));
-        op(c, lda, absolute_x, at(n("queue_page_of_step")));
-        op(c, sta, absolute, at(n("queue_page")));
+        if (!c.hires) {
+            op(c, lda, absolute_x, at(n("queue_page_of_step")));
+            op(c, sta, absolute, at(n("queue_page")));
+        }
         op(c, lda, absolute_x, at(n("page_of_step")));
-        for (int group = 0; group < groups; ++group)
+        const int walks = c.hires ? c64_block_count : groups;
+        for (int walk = 0; walk < walks; ++walk)
             for (const char* half : {"page_x", "page_y"})
-                op(c, sta, absolute, at(n(buffer + "_" + half, 0, group), 3 + 2));
-        for (int group = 0; group < groups; ++group)
-            emit_aligned_walk(c, 0, group, kind, 0, bytes);
+                op(c, sta, absolute, at(n(buffer + "_" + half, 0, walk), 3 + 2));
+        for (int walk = 0; walk < walks; ++walk)
+            emit_aligned_walk(c, 0, walk, kind, 0, bytes);
         asm_label(p, next);
         op(c, ldx, absolute, at(n("slot")));
         op(c, inx);
@@ -858,7 +868,10 @@ void emit_player(bool hires, const c64_fade_tables& tables, const c64_group_list
 
     if (settings.buffered) {
         emit_buffered_player(c, settings, tables);
-        emit_buffered_tables(c, tables, *lists);
+        if (player.hires)
+            emit_tables(c, tables);
+        else
+            emit_buffered_tables(c, tables, *lists);
         // The maps page of each step, 1..16 (16 draws page 15 again), for step's loop.
         std::array<std::uint8_t, fade_length + 1> pages{};
         for (int slot = 1; slot <= fade_length; ++slot)
@@ -867,10 +880,12 @@ void emit_player(bool hires, const c64_fade_tables& tables, const c64_group_list
         asm_comment(p, "the maps page of each step (16: page 15 again)");
         asm_label(p, n("page_of_step"));
         asm_bytes(p, pages);
-        pages[fade_length] = 0;
-        asm_comment(p, "... for the commit's queue: step 16 changes no colour");
-        asm_label(p, n("queue_page_of_step"));
-        asm_bytes(p, pages);
+        if (!player.hires) {
+            pages[fade_length] = 0;
+            asm_comment(p, "... for the commit's queue: step 16 changes no colour");
+            asm_label(p, n("queue_page_of_step"));
+            asm_bytes(p, pages);
+        }
         player.tables_address = p.symbols.at(n("maps"));
         player.step_address = p.symbols.at(n("next_frame"));
         player.end = p.pc;
@@ -919,7 +934,8 @@ bool build_fade_player(picture_kind kind, const c64_picture& picture, const fade
     }
     player = fade_player{};
     const c64_fade_tables tables = make_c64_fade_tables(picture, grid, fade);
-    const c64_group_lists lists = settings.buffered ? make_c64_group_lists(grid) : c64_group_lists{};
+    const c64_group_lists lists =
+        settings.buffered && kind == picture_kind::koala ? make_c64_group_lists(grid) : c64_group_lists{};
     emit_player(kind == picture_kind::art_studio, tables, &lists, settings, player);
     asm_program& p = player.program;
     const namer n{settings.label};

@@ -184,7 +184,7 @@ bool build_show_program(picture_kind kind, const c64_picture& picture, const fad
     const int player_count = settings.sequence ? 2 : 1;
     std::array<fade_player, 2> players;
     const int tables_size =
-        256 * (fade_length + c64_block_count * (hires ? 2 : 3) + static_cast<int>(c64_cell_groups.size()));
+        256 * (fade_length + (hires ? c64_block_count * 3 : c64_block_count * 3 + static_cast<int>(c64_cell_groups.size())));
     int size = 0;
     for (int i = 0; i < player_count; ++i) {
         const bool second = i == 1;

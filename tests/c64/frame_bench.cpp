@@ -78,7 +78,7 @@ bool run(const std::string& fade, const std::string& scratch, bool hires, video_
     };
     const std::uint16_t step = labels.at("in_step"), commit = labels.at("in_commit"),
                         switched = labels.at("in_commit_switched");
-    const std::uint16_t armed = static_cast<std::uint16_t>(labels.at("in_commit_arm") + 11);
+    const std::uint16_t armed = labels.at("in_commit_armed");
     for (int frame = 1; frame <= preview_frame_count; ++frame) {
         std::uint64_t entered = 0;
         if (!machine_run_call(*m, step, 40 * m->cycles_per_frame, entered))
