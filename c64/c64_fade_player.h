@@ -38,8 +38,8 @@ struct player_settings {
                                                // with the rest the coder needs, in the header comment
     // The show program's kind of player (c64/show.asm): two screen matrices, `screen` and
     // `screen_b`, shown by $d018 values d018_a and d018_b; step draws the next frame into the one
-    // not shown, and a third entry (origin + 6) commits it: it writes colour memory block by
-    // block behind the beam and asks the show program's interrupt, through the bytes at
+    // not shown, and a third entry (origin + 6) commits it: it writes colour memory group by
+    // group of rows (c64_cell_groups) behind the beam and asks the show program's interrupt, through the bytes at
     // switch_request ($d018, 0: nothing asked) and switch_background ($d021), to show it at the
     // end of the frame, and returns once it has.
     bool buffered = false;

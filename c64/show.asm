@@ -9,7 +9,7 @@
 ; Clean frames: the VIC-II reads a row's screen bytes and colour nibbles once
 ; a frame, on the row's bad line.  So the player's step draws the next frame
 ; into the screen matrix that is not shown (as long as it takes), and its
-; commit writes colour memory block by block behind the beam and asks the
+; commit writes colour memory group by group of rows behind the beam and asks the
 ; interrupt to show the other matrix ($d018) and the new background ($d021)
 ; in the border: every video frame shows exactly one fade frame, and a step
 ; too heavy for a frame keeps the last one on screen until it is complete.
