@@ -565,18 +565,24 @@ void emit_fill_back(code_context& c, const std::string& tag)
 // from there every group's colours have the time up to their rows' fetch in the next frame,
 // even at 1,000 changing cells. A tune whose play routine runs past those lines moves them to
 // where the interrupt ended (arm_from), so that the commit still finds its lines.
-void emit_arm(code_context& c, const std::string& tag)
+void emit_arm(code_context& c, const std::string& tag, int latest_line = buffered_arm_line)
 {
     const namer& n = c.name;
+    const std::string armed = n(tag + "armed");
     asm_label(c.program, n(tag + "arm"));
     op(c, bit, absolute, at("", 0xd011), "wait for the beam just below row 0 (not below line 256)");
     op(c, bmi, relative, at(n(tag + "arm")));
     op(c, lda, absolute, at("", 0xd012));
-    op(c, sec);
-    op(c, sbc, absolute, at(n("arm_from")));
+    op(c, cmp, absolute, at(n("arm_from")));
+    op(c, bcc, relative, at(n(tag + "arm")));
+    if (latest_line > buffered_arm_line) {
+        op(c, cmp, immediate, at("", latest_line + 1), "a light step may start up to here");
+        op(c, bcc, relative, at(armed));
+    }
+    op(c, sbc, absolute, at(n("arm_from")), "else in the first lines from arm_from only");
     op(c, cmp, immediate, at("", buffered_arm_lines));
     op(c, bcs, relative, at(n(tag + "arm")));
-    asm_label(c.program, n(tag + "armed"));
+    asm_label(c.program, armed);
     op(c, lda, absolute, at(n("background")));
     op(c, sta, absolute, at(n("switch_background")));
     op(c, ldx, absolute, at(n("back")));
@@ -817,7 +823,7 @@ void emit_buffered_player(code_context& c, const player_settings& settings, cons
     asm_comment(p, "group once the beam has fetched the group's rows, before it fetches them again.");
     asm_comment(p, "Returns once the frame shows. Changes A, X, Y.");
     asm_label(p, n("show_frame"));
-    emit_arm(c, "commit_");
+    emit_arm(c, "commit_", settings.latest_commit_line);
     if (!c.hires) {
         for (int group = 0; group < groups; ++group) {
             if (group > 0)

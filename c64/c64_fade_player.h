@@ -49,6 +49,8 @@ struct player_settings {
     int switch_request = 0;
     int switch_background = 0;
     int arm_from = 0;  // the first raster line of the lines in which a commit may start
+    int latest_commit_line = 0;  // and the last line from which it may (commit_timing.h), or where
+                                 // the first lines from arm_from end
 };
 
 // What the player costs, counted by c64/cpu6502 on its own bytes. Cycles include the JSR to

@@ -8,6 +8,7 @@
 // A tune below $0801 or above $dfff is moved into place by the program.
 #include "c64/c64_show_program.h"
 
+#include "c64/commit_timing.h"
 #include "c64/c64_fade_code.h"
 #include "c64/c64_fade_player.h"
 #include "c64/c64_fade_program.h"
@@ -202,6 +203,16 @@ bool build_show_program(picture_kind kind, const c64_picture& picture, const fad
         ps.switch_background = c64_show::switch_background;
         ps.arm_from = c64_show::arm_from;
         const fade_grid& grid = second ? second_grid : first_grid;
+        if (!hires) {
+            commit_load load;
+            if (tune != nullptr) {
+                load.play_cycles = settings.footprint != nullptr ? settings.footprint->worst_play_cycles : max_play_cycles;
+                load.ntsc_tune = tune_clock(*tune) == 2;
+            }
+            const commit_start start = latest_commit_line(grid, load);
+            ps.latest_commit_line = start.latest_line;
+            program.steps_too_heavy += start.steps_too_heavy;
+        }
         const c64_fade_settings& fade = second ? settings.fade_out : settings.fade_in;
         fade_player& player = players[static_cast<std::size_t>(i)];
         const auto build_at = [&](int origin) {

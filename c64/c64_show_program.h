@@ -40,6 +40,7 @@ struct show_program {
     std::vector<memory_range> map;      // everything placed, as it lies once the program runs
     std::vector<memory_label> labels;   // the program's routines, parameters and tables
     long worst_step_cycles = 0;         // with a footprint: the slowest fade step of any player
+    int steps_too_heavy = 0;            // Koala steps whose colours may not all land behind the beam
 };
 
 // The usable cycles of a PAL frame with the bitmap shown: 19,656 less the 25 bad lines'

@@ -252,6 +252,13 @@ int run(const command_entry& entry, const parsed_command& command)
                              budget.frames_per_step == 1 ? "" : "s", delay_ms);
         }
     }
+    if (program.steps_too_heavy > 0)
+        std::fprintf(stderr,
+                     "WARNING: %d fade step%s change%s more colours than can be written behind the beam%s on every "
+                     "machine: %s may show half-drawn cells for a frame\n",
+                     program.steps_too_heavy, program.steps_too_heavy == 1 ? "" : "s",
+                     program.steps_too_heavy == 1 ? "s" : "", show.tune_path ? " beside the tune's play routine" : "",
+                     program.steps_too_heavy == 1 ? "it" : "they");
     if (const auto symbols = option_value(command, symbols_option.name))
         if (!write_output(std::string(*symbols), vice_labels_text(program.labels), error))
             return failure(error);
