@@ -506,8 +506,7 @@ std::vector<std::string> header_lines(const fade_player& player, const player_se
 // The last row a cell group's cells lie in, and the line on which the beam fetches a row.
 int group_cell(int group, int position_in_group)
 {
-    const c64_cell_group& g = c64_cell_groups[static_cast<std::size_t>(group)];
-    return c64_block_cells * g.block + g.first - 1 + position_in_group;
+    return group_first_cell(c64_cell_groups[static_cast<std::size_t>(group)]) + position_in_group;
 }
 int group_last_row(int group)
 {
@@ -602,6 +601,11 @@ void emit_switched(code_context& c, const std::string& tag)
     op(c, sta, absolute, at(n("back")));
 }
 
+// The show program's player. Its step draws into the screen matrix not shown; for a Koala
+// picture it walks the lists of the cell groups (c64_cell_groups) and puts every list of steps
+// 1..15 it finds into its group's queue. The commit then writes the colours of the queued lists
+// group by group behind the beam, so it spends time only on lists that change colour, and a
+// group as small as a row can be written as soon as the beam has fetched it.
 void emit_buffered_player(code_context& c, const player_settings& settings, const c64_fade_tables& tables)
 {
     asm_program& p = c.program;

@@ -53,11 +53,14 @@ inline constexpr std::array<c64_cell_group, 8> c64_cell_groups{{
     {3, 211, 40},  // row 24
 }};
 
+// The screen's index (0..999) of a group's first cell.
+constexpr int group_first_cell(const c64_cell_group& group) { return c64_block_cells * group.block + group.first - 1; }
+
 constexpr bool cell_groups_cover_the_screen()
 {
     int cell = 0;
     for (const c64_cell_group& group : c64_cell_groups) {
-        if (c64_block_cells * group.block + group.first - 1 != cell || group.first + group.count - 1 > c64_block_cells)
+        if (group_first_cell(group) != cell || group.first + group.count - 1 > c64_block_cells)
             return false;
         cell += group.count;
     }

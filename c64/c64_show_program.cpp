@@ -203,6 +203,9 @@ bool build_show_program(picture_kind kind, const c64_picture& picture, const fad
         ps.switch_background = c64_show::switch_background;
         ps.arm_from = c64_show::arm_from;
         const fade_grid& grid = second ? second_grid : first_grid;
+        // An Art Studio step has no colour to commit: it may ask for the switch on any line up to
+        // the interrupt's.
+        ps.latest_commit_line = buffered_switch_line - 1;
         if (!hires) {
             commit_load load;
             if (tune != nullptr) {

@@ -103,7 +103,7 @@ commit_start latest_commit_line(const fade_grid& grid, const commit_load& load)
     for (std::size_t g = 0; g < c64_cell_groups.size(); ++g) {
         const c64_cell_group& group = c64_cell_groups[g];
         for (int i = 0; i < group.count; ++i)
-            ++cells[g][grid[static_cast<std::size_t>(c64_block_cells * group.block + group.first - 1 + i)]];
+            ++cells[g][grid[static_cast<std::size_t>(group_first_cell(group) + i)]];
     }
     const std::array<machine_timing, 3> machines{{
         {63, 312, load.ntsc_tune ? 2 : 1},  // PAL
@@ -120,7 +120,7 @@ commit_start latest_commit_line(const fade_grid& grid, const commit_load& load)
                 lists += cells[g][static_cast<std::size_t>(value)] > 0;
             }
             const c64_cell_group& group = c64_cell_groups[g];
-            const int first_cell = c64_block_cells * group.block + group.first - 1;
+            const int first_cell = group_first_cell(group);
             work[g] = {changing * cycles_per_cell + lists * cycles_per_list + cycles_per_group,
                        buffered_first_row_line + 8 * ((first_cell + group.count - 1) / fade_columns) + 1,
                        buffered_first_row_line + 8 * (first_cell / fade_columns)};
