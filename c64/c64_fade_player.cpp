@@ -283,34 +283,25 @@ void emit_table(asm_program& program, const std::string& name, std::span<const s
     asm_bytes(program, bytes);
 }
 
-void emit_tables(code_context& c, const c64_fade_tables& tables)
+// The tables from the next page on. The show program's player of a Koala picture has the lists
+// of the cell groups (lists) in place of the blocks' lists.
+void emit_tables(code_context& c, const c64_fade_tables& tables, const c64_group_lists* lists = nullptr)
 {
     const namer& n = c.name;
     asm_fill(c.program, (0x100 - (c.program.pc & 0xff)) & 0xff);
     asm_check(c.program);
     emit_table(c.program, n("maps"), tables.maps, "16 pages: page k maps a screen byte to fade step k (both nibbles)");
-    emit_table(c.program, n("heads"), tables.heads,
-               "4 pages, one per block of 250 cells: the position (1..250) of the first cell of each value");
-    emit_table(c.program, n("nexts"), tables.nexts,
-               "4 pages: the position of the next cell of the same value, 0 at the end");
-    emit_table(c.program, n("orig_screen"), tables.orig_screen, "4 pages: the picture's screen byte by position");
-    if (!c.hires)
-        emit_table(c.program, n("orig_colram"), tables.orig_colram,
-                   "4 pages: the picture's colour memory by position");
-    asm_check(c.program);
-}
-
-// The show program's player has the lists of the cell groups in place of the blocks' lists.
-void emit_buffered_tables(code_context& c, const c64_fade_tables& tables, const c64_group_lists& lists)
-{
-    const namer& n = c.name;
-    asm_fill(c.program, (0x100 - (c.program.pc & 0xff)) & 0xff);
-    asm_check(c.program);
-    emit_table(c.program, n("maps"), tables.maps, "16 pages: page k maps a screen byte to fade step k (both nibbles)");
-    emit_table(c.program, n("nexts"), lists.nexts,
-               "4 pages: the position of the next cell of the same value in the same group, 0 at its end");
-    emit_table(c.program, n("group_heads"), lists.heads,
-               "8 pages, one per group of cells: the position of the group's first cell of each value");
+    if (lists == nullptr) {
+        emit_table(c.program, n("heads"), tables.heads,
+                   "4 pages, one per block of 250 cells: the position (1..250) of the first cell of each value");
+        emit_table(c.program, n("nexts"), tables.nexts,
+                   "4 pages: the position of the next cell of the same value, 0 at the end");
+    } else {
+        emit_table(c.program, n("nexts"), lists->nexts,
+                   "4 pages: the position of the next cell of the same value in the same group, 0 at its end");
+        emit_table(c.program, n("group_heads"), lists->heads,
+                   "8 pages, one per group of cells: the position of the group's first cell of each value");
+    }
     emit_table(c.program, n("orig_screen"), tables.orig_screen, "4 pages: the picture's screen byte by position");
     if (!c.hires)
         emit_table(c.program, n("orig_colram"), tables.orig_colram,
@@ -878,10 +869,7 @@ void emit_player(bool hires, const c64_fade_tables& tables, const c64_group_list
 
     if (settings.buffered) {
         emit_buffered_player(c, settings, tables);
-        if (player.hires)
-            emit_tables(c, tables);
-        else
-            emit_buffered_tables(c, tables, *lists);
+        emit_tables(c, tables, player.hires ? nullptr : lists);
         // The maps page of each step, 1..16 (16 draws page 15 again), for step's loop.
         std::array<std::uint8_t, fade_length + 1> pages{};
         for (int slot = 1; slot <= fade_length; ++slot)
