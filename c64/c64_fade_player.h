@@ -39,18 +39,18 @@ struct player_settings {
     // The show program's kind of player (c64/show.asm): two screen matrices, `screen` and
     // `screen_b`, shown by $d018 values d018_a and d018_b; step draws the next frame into the one
     // not shown, and a third entry (origin + 6) commits it: it writes colour memory group by
-    // group of rows (c64_cell_groups) behind the beam and asks the show program's interrupt, through the bytes at
-    // switch_request ($d018, 0: nothing asked) and switch_background ($d021), to show it at the
-    // end of the frame, and returns once it has.
+    // group of rows (c64_cell_groups) behind the beam and asks the show program's interrupt,
+    // through the bytes at switch_request ($d018, 0: nothing asked) and switch_background
+    // ($d021), to show it at the end of the frame, and returns once it has.
     bool buffered = false;
     int screen_b = 0;
     int d018_a = 0;
     int d018_b = 0;
     int switch_request = 0;
     int switch_background = 0;
-    int arm_from = 0;  // the first raster line of the lines in which a commit may start
-    int latest_commit_line = 0;  // and the last line from which it may (commit_timing.h), or where
-                                 // the first lines from arm_from end
+    int arm_from = 0;            // the byte holding the first raster line a commit may start on
+    int latest_commit_line = 0;  // the last line it may start on (commit_timing.h); when that is
+                                 // earlier, the first buffered_arm_lines lines from arm_from
 };
 
 // What the player costs, counted by c64/cpu6502 on its own bytes. Cycles include the JSR to
@@ -99,7 +99,7 @@ std::string player_label_problem(std::string_view label);
 inline constexpr int buffered_first_row_line = 0x33;
 inline constexpr int buffered_switch_line = 251;  // the show program's interrupt
 inline constexpr int buffered_arm_line = 0x34;     // below row 0
-inline constexpr int buffered_arm_lines = 12;      // the lines in which a commit may start
+inline constexpr int buffered_arm_lines = 12;      // the lines from arm_from in which any commit may start
 
 // The player as a .prg file: its origin (low byte first), then its bytes.
 std::vector<std::uint8_t> player_prg_file(const fade_player& player);

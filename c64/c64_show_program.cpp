@@ -8,11 +8,11 @@
 // A tune below $0801 or above $dfff is moved into place by the program.
 #include "c64/c64_show_program.h"
 
-#include "c64/commit_timing.h"
 #include "c64/c64_fade_code.h"
 #include "c64/c64_fade_player.h"
 #include "c64/c64_fade_program.h"
 #include "c64/c64_fade_tables.h"
+#include "c64/commit_timing.h"
 
 #include "c64_layout.h"
 #include "c64_show.h"
@@ -43,9 +43,10 @@ constexpr std::array<vic_bank, 4> vic_banks{{
     {1, 0x8000, 0xa000, 0x08, 0x8400, 0x18},
 }};
 
-// The tune's clock from its header's flags (bits 2-3): 1 PAL, 2 NTSC, 0 either or unknown.
+// The show program and its players agree on the first line a commit may start on.
 static_assert(c64_show::commit_line == buffered_arm_line);
 
+// The tune's clock from its header's flags (bits 2-3): 1 PAL, 2 NTSC, 0 either or unknown.
 int tune_clock(const psid_tune& tune)
 {
     const int clock = (tune.flags >> 2) & 3;
@@ -184,8 +185,8 @@ bool build_show_program(picture_kind kind, const c64_picture& picture, const fad
     // takes the whole player also takes its tables, so this finds the same place.
     const int player_count = settings.sequence ? 2 : 1;
     std::array<fade_player, 2> players;
-    const int tables_size =
-        256 * (fade_length + (hires ? c64_block_count * 3 : c64_block_count * 3 + static_cast<int>(c64_cell_groups.size())));
+    const int group_pages = hires ? 0 : static_cast<int>(c64_cell_groups.size());  // a Koala player's group heads
+    const int tables_size = 256 * (fade_length + 3 * c64_block_count + group_pages);
     int size = 0;
     for (int i = 0; i < player_count; ++i) {
         const bool second = i == 1;
