@@ -823,7 +823,9 @@ void emit_buffered_player(code_context& c, const player_settings& settings, cons
         for (int group = 0; group < groups; ++group) {
             if (group > 0)
                 emit_group_wait(c, group, "commit_");
-            const std::string tag = "c" + std::to_string(group) + "_";
+            // Appended rather than "c" + ...: MinGW's g++ 12 at -O3 sees a false overlap there.
+            std::string tag = "c";
+            tag += std::to_string(group) + "_";
             const std::string list = n(tag + "list"), done = n(tag + "done");
             op(c, ldy, immediate, at("", 0));
             op(c, cpy, absolute, at(n("queue_count"), group));
