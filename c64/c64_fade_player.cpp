@@ -522,19 +522,26 @@ void emit_group_wait(code_context& c, int group, const std::string& tag)
     asm_label(c.program, go);
 }
 
-// Frame 0 from page 0 of the maps into a whole buffer, `screen` or `screen_b`.
-void emit_fill(code_context& c, const std::string& buffer, const std::string& tag)
+// Frame 0 of all 1,000 cells through page 0 of the maps: from the picture's table `source`
+// (orig_screen, orig_colram) into `target` (screen, screen_b, colram), in a loop named `loop`.
+void emit_frame_0(code_context& c, const std::string& source, const std::string& target, const std::string& loop)
 {
     const namer& n = c.name;
     op(c, ldx, immediate, at("", c64_block_cells));
-    asm_label(c.program, n(tag + "fill_cell_" + buffer));
+    asm_label(c.program, n(loop));
     for (int part = 0; part < c64_block_count; ++part) {
-        op(c, ldy, absolute_x, at(n("orig_screen"), 256 * part));
+        op(c, ldy, absolute_x, at(n(source), 256 * part));
         op(c, lda, absolute_y, at(n("maps")));
-        op(c, sta, absolute_x, at(n(buffer), c64_block_cells * part - 1));
+        op(c, sta, absolute_x, at(n(target), c64_block_cells * part - 1));
     }
     op(c, dex);
-    op(c, bne, relative, at(n(tag + "fill_cell_" + buffer)));
+    op(c, bne, relative, at(n(loop)));
+}
+
+// Frame 0 from page 0 of the maps into a whole buffer, `screen` or `screen_b`.
+void emit_fill(code_context& c, const std::string& buffer, const std::string& tag)
+{
+    emit_frame_0(c, "orig_screen", buffer, tag + "fill_cell_" + buffer);
 }
 
 // Frame 0 into the buffer not shown (by `back`), both buffers' code inline.
@@ -671,15 +678,7 @@ void emit_buffered_player(code_context& c, const player_settings& settings, cons
         op(c, lda, immediate, at("", 0x10));
         op(c, bit, absolute, at("", 0xd011), "the display on?");
         op(c, bne, relative, at(n("init_chase")));
-        op(c, ldx, immediate, at("", c64_block_cells));
-        asm_label(p, n("init_colour"));
-        for (int part = 0; part < c64_block_count; ++part) {
-            op(c, ldy, absolute_x, at(n("orig_colram"), 256 * part));
-            op(c, lda, absolute_y, at(n("maps")));
-            op(c, sta, absolute_x, at(n("colram"), c64_block_cells * part - 1));
-        }
-        op(c, dex);
-        op(c, bne, relative, at(n("init_colour")));
+        emit_frame_0(c, "orig_colram", "colram", "init_colour");
         emit_arm(c, "init_dark_");
         op(c, jmp, absolute, at(n("init_coloured")));
         asm_label(p, n("init_chase"));
@@ -762,7 +761,8 @@ void emit_buffered_player(code_context& c, const player_settings& settings, cons
     // (step 16 draws page 15): a little slower than one walk per step, and far smaller.
     for (const std::string buffer : {"a", "b"}) {
         // Art Studio pictures have no colour memory to commit: their walks take the blocks' lists.
-        const walk_kind kind{buffer == "a" ? "screen" : "screen_b", false, buffer + "_", true, !c.hires, !c.hires};
+        const walk_kind kind{.screen = buffer == "a" ? "screen" : "screen_b", .colour = false, .tag = buffer + "_",
+                             .patched = true, .grouped = !c.hires, .queued = !c.hires};
         const int bytes = walk_size(c.hires, kind);
         const std::string loop = n(buffer + "_step_loop"), next = n(buffer + "_step_next");
         asm_label(p, n("slots_" + buffer));
@@ -836,7 +836,8 @@ void emit_buffered_player(code_context& c, const player_settings& settings, cons
             op(c, sta, absolute, at(n(tag + "page_x", 0, group), 3 + 2));
             op(c, sta, absolute, at(n(tag + "page_y", 0, group), 3 + 2));
             op(c, ldx, absolute_y, at(n("queue_heads"), queue_size * group));
-            emit_walk(c, 0, group, walk_kind{"", true, tag, true, true, false, true}, 0);
+            const walk_kind commit{.screen = "", .tag = tag, .patched = true, .grouped = true, .listed = true};
+            emit_walk(c, 0, group, commit, 0);
             op(c, ldy, absolute, at(n("queue_index")));
             op(c, iny);
             op(c, cpy, absolute, at(n("queue_count"), group));
