@@ -61,16 +61,16 @@ fuzz: deps
 bench: deps
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-release
-	tools/bench-report build-release
-	tools/bench-commands build-release
-	tools/bench-convert build-release
-	tools/bench-render build-release
-	tools/bench-c64 build-release
-	tools/bench-tune build-release
-	tools/bench-fuzz
+	tools/bench/bench-report build-release
+	tools/bench/bench-commands build-release
+	tools/bench/bench-convert build-release
+	tools/bench/bench-render build-release
+	tools/bench/bench-c64 build-release
+	tools/bench/bench-tune build-release
+	tools/bench/bench-fuzz
 	$(MAKE) windows
 	nice cmake --build $(WINDOWS_DIR) -j2 --target startup_probe
-	tools/bench-windows build-release $(WINDOWS_DIR)
+	tools/bench/bench-windows build-release $(WINDOWS_DIR)
 
 # The Debian package of the build, dusklet_<version>_amd64.deb, in $(BUILD_DIR)/.
 deb: build
@@ -79,7 +79,7 @@ deb: build
 
 # Pictures of the editor at work for the README, taken from a real window under Xvfb.
 screenshots: build
-	tools/make-screenshots $(BUILD_DIR) docs
+	tools/build/make-screenshots $(BUILD_DIR) docs
 
 # `make windows`: dusklet.exe and dusklet-fade.exe for 64-bit Windows, cross-built with
 # mingw-w64 and statically linked, packed as $(WINDOWS_DIR)/dusklet-VERSION-windows-x64.zip.
@@ -91,19 +91,19 @@ windows: deps
 	@tools/install-deps --windows
 	cmake -S . -B $(BUILD_DIR) -G Ninja
 	cmake --build $(BUILD_DIR) --target embed_artwork
-	tools/windows-deps $(WINDOWS_DEPS)
+	tools/build/windows-deps $(WINDOWS_DEPS)
 	cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
 	  -DDUSKLET_WINDOWS_DEPS=$(CURDIR)/$(WINDOWS_DEPS) \
 	  -DDUSKLET_HOST_EMBED_ARTWORK=$(CURDIR)/$(BUILD_DIR)/embed_artwork
 	nice cmake --build $(WINDOWS_DIR) -j2 --target dusklet dusklet-fade
-	tools/pack-windows $(WINDOWS_DIR)
+	tools/build/pack-windows $(WINDOWS_DIR)
 
 # The Windows programs under Wine, in an Xvfb and a Wine prefix of their own, against
 # the Linux build: unit tests, dusklet-fade's bytes, the editor's screen, dialogs and files.
 test-windows: windows build
 	nice cmake --build $(WINDOWS_DIR) -j2 --target windows_unit_tests
-	tools/test-windows $(BUILD_DIR) $(WINDOWS_DIR)
+	tools/test/test-windows $(BUILD_DIR) $(WINDOWS_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) build-release build-asan build-fuzz $(WINDOWS_DIR)

@@ -1,9 +1,9 @@
 #include "app/edit_actions.h"
 
 #include "app/history.h"
-#include "base/editor_state.h"
-#include "base/fadedata.h"
-#include "base/video.h"
+#include "editor/editor_state.h"
+#include "editor/fadedata.h"
+#include "editor/video.h"
 #include "draw/cell_refresh.h"
 
 #include <SDL.h>

@@ -1,6 +1,6 @@
 #include "app/history.h"
 
-#include "base/fadedata.h"
+#include "editor/fadedata.h"
 #include "core/grid_history.h"
 #include "draw/cell_refresh.h"
 #include "draw/main_screen.h"

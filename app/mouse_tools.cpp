@@ -1,8 +1,8 @@
 #include "app/mouse_tools.h"
 
 #include "app/edit_actions.h"
-#include "base/editor_state.h"
-#include "base/fadedata.h"
+#include "editor/editor_state.h"
+#include "editor/fadedata.h"
 #include "draw/cell_markers.h"
 #include "draw/cell_refresh.h"
 #include "draw/screen_layout.h"

@@ -8,7 +8,7 @@
 #include "app/dialog_filter.h"
 #include "app/dialog_toolkit.h"
 #include "base/utf8_path.h"
-#include "base/video.h"
+#include "editor/video.h"
 
 #include <SDL_syswm.h>
 

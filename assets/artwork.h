@@ -1,6 +1,6 @@
 // The six built-in pictures.  Their PNG sources live beside this header; the
 // build checks each against its entry in artwork_specs and turns it into a
-// raw pixel array (see tools/embed_artwork.cpp), so no file is read at run time.
+// raw pixel array (see tools/build/embed_artwork.cpp), so no file is read at run time.
 #pragma once
 
 #include <array>

@@ -5,12 +5,12 @@
 // and not the disk's.  With --size, the floor of a command that reads several
 // files and writes a larger one (prg with a tune): every input read whole,
 // SIZE bytes written; with --measure, the tune TUNE is also measured as prg
-// must before it places anything (c64/tune_footprint.h).
+// must before it places anything (c64/tune/tune_footprint.h).
 //
 //     copy_floor IN OUT
 //     copy_floor --size SIZE [--measure TUNE] IN... OUT
-#include "c64/psid.h"
-#include "c64/tune_footprint.h"
+#include "c64/tune/psid.h"
+#include "c64/tune/tune_footprint.h"
 
 #include <fcntl.h>
 #include <unistd.h>

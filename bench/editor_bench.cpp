@@ -7,9 +7,9 @@
 // that queued work is counted where it was caused.
 #define SDL_MAIN_HANDLED
 #include "app/history.h"
-#include "base/editor_state.h"
-#include "base/fadedata.h"
-#include "base/video.h"
+#include "editor/editor_state.h"
+#include "editor/fadedata.h"
+#include "editor/video.h"
 #include "core/grid_history.h"
 #include "core/preview_rules.h"
 #include "draw/cell_markers.h"

@@ -3,10 +3,10 @@
 // less the toolkit and the main loop.
 #define SDL_MAIN_HANDLED
 #include "base/console.h"
-#include "base/editor_state.h"
-#include "base/fadedata.h"
-#include "base/fatal.h"
-#include "base/video.h"
+#include "editor/editor_state.h"
+#include "editor/fadedata.h"
+#include "editor/fatal.h"
+#include "editor/video.h"
 #include "draw/main_screen.h"
 #include "picture/background.h"
 

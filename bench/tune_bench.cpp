@@ -1,11 +1,11 @@
-// The speed of the tune measurement (c64/tune_footprint.h): a PSID tune
+// The speed of the tune measurement (c64/tune/tune_footprint.h): a PSID tune
 // measured over exactly CALLS play calls, ROUNDS times; prints the median,
 // smallest and largest time of a whole measurement in ms and the 6502's
 // speed in millions of cycles a second, as "median min max mcycles".
 //
 //     tune_bench TUNE.sid [CALLS [ROUNDS]]
-#include "c64/psid.h"
-#include "c64/tune_footprint.h"
+#include "c64/tune/psid.h"
+#include "c64/tune/tune_footprint.h"
 
 #include <algorithm>
 #include <chrono>

@@ -2,8 +2,8 @@
 
 #include "base/file_io.h"
 #include "cli/sdl_module.h"
-#include "c64/c64_formats.h"
-#include "c64/c64_image.h"
+#include "c64/picture/c64_formats.h"
+#include "c64/picture/c64_image.h"
 
 #include <cstdio>
 

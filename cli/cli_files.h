@@ -6,13 +6,13 @@
 // Art Studio decoded, anything else stretched to 320x200): for the blending
 // previews.  As a C64 picture, for everything that plays or writes the
 // picture as the machine shows it: a Koala or Art Studio file, or any image
-// that obeys the C64's rules (c64/c64_image.h), one loader for all such
+// that obeys the C64's rules (c64/picture/c64_image.h), one loader for all such
 // commands.
 #pragma once
 
-#include "c64/c64_palettes.h"
-#include "c64/c64_image.h"
-#include "c64/c64_picture.h"
+#include "c64/picture/c64_palettes.h"
+#include "c64/picture/c64_image.h"
+#include "c64/picture/c64_picture.h"
 #include "core/fade_grid.h"
 #include "core/picture_name.h"
 

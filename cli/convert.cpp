@@ -8,8 +8,8 @@
 #include "cli/cli_files.h"
 #include "cli/commands.h"
 #include "cli/palette_option.h"
-#include "c64/c64_formats.h"
-#include "c64/c64_image.h"
+#include "c64/picture/c64_formats.h"
+#include "c64/picture/c64_image.h"
 
 #include <array>
 #include <vector>

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "cli/command_line.h"
-#include "c64/c64_fade.h"
+#include "c64/fade/c64_fade.h"
 
 #include <optional>
 #include <string>

@@ -5,7 +5,7 @@
 #include "cli/frame_source.h"
 #include "cli/palette_option.h"
 #include "cli/png_file.h"
-#include "c64/fade_frame.h"
+#include "preview/fade_frame.h"
 
 #include <array>
 #include <vector>

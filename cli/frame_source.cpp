@@ -1,6 +1,6 @@
 #include "cli/frame_source.h"
 
-#include "c64/fade_frame.h"
+#include "preview/fade_frame.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include "cli/cli_files.h"
 #include "cli/command_line.h"
 #include "cli/fade_table_option.h"
-#include "c64/c64_fade.h"
+#include "c64/fade/c64_fade.h"
 #include "core/fade_grid.h"
 #include "core/preview_rules.h"
 
@@ -19,8 +19,8 @@
 #include <string>
 
 enum class frame_model {
-    preview,  // the editor's preview over the picture's pixels (c64/fade_frame.h)
-    c64,      // the editor's C64 colour preview: the fade as the machine shows it (c64/c64_fade.h)
+    preview,  // the editor's preview over the picture's pixels (preview/fade_frame.h)
+    c64,      // the editor's C64 colour preview: the fade as the machine shows it (c64/fade/c64_fade.h)
 };
 
 struct frame_source {

@@ -3,7 +3,7 @@
 // so that they all read it and word its errors alike.
 #pragma once
 
-#include "c64/c64_fade.h"
+#include "c64/fade/c64_fade.h"
 
 #include <string>
 

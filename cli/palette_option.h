@@ -1,11 +1,11 @@
 // --palette FILE: the palette a C64-rule image was drawn in, read from a
-// VICE .vpl or GIMP .gpl file (c64/c64_palette_file.h) instead of found among
+// VICE .vpl or GIMP .gpl file (c64/picture/c64_palette_file.h) instead of found among
 // the published ones.  Every command that reads a C64-rule image takes it
 // through here, so that the file is read and its errors are worded alike.
 #pragma once
 
 #include "cli/command_line.h"
-#include "c64/c64_palette_file.h"
+#include "c64/picture/c64_palette_file.h"
 
 #include <optional>
 #include <string>

@@ -1,11 +1,11 @@
 // dusklet-fade player: the fade of a C64 picture (Koala, Advanced Art Studio,
-// or an image that obeys the C64's rules) as a routine for the coder's own C64 program (c64/c64_fade_player.h), as
+// or an image that obeys the C64's rules) as a routine for the coder's own C64 program (c64/player/fade_player.h), as
 // source for an assembler or as a .prg file placed at the chosen origin.
 #include "cli/cli_files.h"
 #include "cli/commands.h"
 #include "cli/palette_option.h"
 #include "cli/fade_table_option.h"
-#include "c64/c64_fade_player.h"
+#include "c64/player/fade_player.h"
 
 #include <array>
 

@@ -7,9 +7,9 @@
 #include "cli/palette_option.h"
 #include "cli/fade_table_option.h"
 #include "base/file_io.h"
-#include "c64/c64_fade_program.h"
-#include "c64/c64_fade_player.h"
-#include "c64/c64_show_program.h"
+#include "c64/program/fade_program.h"
+#include "c64/player/fade_player.h"
+#include "c64/program/show_program.h"
 #include "core/whole_number.h"
 
 #include <array>

@@ -5,7 +5,7 @@
 #include "cli/fade_table_option.h"
 #include "cli/frame_source.h"
 #include "cli/palette_option.h"
-#include "c64/fade_frame.h"
+#include "preview/fade_frame.h"
 #include "export/gif_writer.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 // module.  Only the entry point is visible outside the module.
 #include "cli/png_file.h"
 #include "cli/sdl_module.h"
-#include "c64/c64_picture.h"
+#include "c64/picture/c64_picture.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

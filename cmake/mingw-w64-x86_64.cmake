@@ -1,7 +1,7 @@
 # Cross-compiling for 64-bit Windows with Debian's mingw-w64 (the posix-threads
 # variant, whose libstdc++ has std::thread).  Libraries are looked up only in
 # the cross compiler's own tree and in DUSKLET_WINDOWS_DEPS, where
-# tools/windows-deps installs SDL2, SDL2_image, giflib and GoogleTest.
+# tools/build/windows-deps installs SDL2, SDL2_image, giflib and GoogleTest.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 

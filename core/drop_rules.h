@@ -3,7 +3,7 @@
 // file named as a palette (.vpl, .gpl) is the palette C64-rule images are read
 // in from then on (its reader decides likewise); a
 // file with any other name whose text reads as a fade table
-// (c64/fade_tables.h) is a fade table; else a file of exactly 1000 bytes is a
+// (c64/colour/fade_tables.h) is a fade table; else a file of exactly 1000 bytes is a
 // fadedata file; anything else is a picture only when the image library
 // recognises its content.
 //

@@ -1,6 +1,6 @@
 #include "draw/batched_copy.h"
 
-#include "base/video.h"
+#include "editor/video.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "draw/cell_markers.h"
 
-#include "base/fadedata.h"
-#include "base/video.h"
+#include "editor/fadedata.h"
+#include "editor/video.h"
 #include "draw/batched_copy.h"
 #include "draw/font.h"
 #include "draw/screen_layout.h"

@@ -1,8 +1,8 @@
 #include "draw/cell_refresh.h"
 
-#include "base/editor_state.h"
-#include "base/fadedata.h"
-#include "base/video.h"
+#include "editor/editor_state.h"
+#include "editor/fadedata.h"
+#include "editor/video.h"
 #include "draw/batched_copy.h"
 #include "draw/cell_markers.h"
 #include "draw/screen_layout.h"

@@ -1,6 +1,6 @@
 #include "draw/font.h"
 
-#include "base/video.h"
+#include "editor/video.h"
 #include "draw/batched_copy.h"
 #include "draw/text_format.h"
 

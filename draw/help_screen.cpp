@@ -1,7 +1,7 @@
 #include "draw/help_screen.h"
 
-#include "base/events.h"
-#include "base/video.h"
+#include "editor/events.h"
+#include "editor/video.h"
 #include "draw/font.h"
 #include "draw/main_screen.h"
 

@@ -1,7 +1,7 @@
 #include "draw/main_screen.h"
 
-#include "base/editor_state.h"
-#include "base/video.h"
+#include "editor/editor_state.h"
+#include "editor/video.h"
 #include "draw/cell_markers.h"
 #include "draw/font.h"
 #include "draw/screen_layout.h"

@@ -1,11 +1,11 @@
 #include "fade/c64_preview.h"
 
-#include "base/editor_state.h"
-#include "base/fadedata.h"
-#include "base/fatal.h"
+#include "editor/editor_state.h"
+#include "editor/fadedata.h"
+#include "editor/fatal.h"
 #include "base/utf8_path.h"
-#include "base/video.h"
-#include "c64/c64_fade.h"
+#include "editor/video.h"
+#include "c64/fade/c64_fade.h"
 #include "draw/main_screen.h"
 #include "picture/c64_background.h"
 

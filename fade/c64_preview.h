@@ -1,5 +1,5 @@
 // The C64 colour preview: the preview plays the fade as a C64 shows it
-// (c64/c64_fade.h, along one of the fade tables, the ladder by default)
+// (c64/fade/c64_fade.h, along one of the fade tables, the ladder by default)
 // instead of blending each cell with black.  The c key switches between the
 // two, and the l key, while the C64 colours are on, to the next table: the
 // built-in ones, then the one of the last dropped table file; C64 colours
@@ -15,7 +15,7 @@
 // `dusklet-fade render --c64`, and no colour but the 16 of the palette.
 #pragma once
 
-#include "c64/fade_tables.h"
+#include "c64/colour/fade_tables.h"
 
 #include <SDL.h>
 

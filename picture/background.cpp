@@ -1,8 +1,8 @@
 #include "picture/background.h"
 
-#include "base/editor_state.h"
-#include "base/video.h"
-#include "c64/c64_image.h"
+#include "editor/editor_state.h"
+#include "editor/video.h"
+#include "c64/picture/c64_image.h"
 #include "core/picture_name.h"
 #include "picture/c64_background.h"
 #include "picture/c64_loaders.h"

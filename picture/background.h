@@ -17,7 +17,7 @@
 [[nodiscard]] bool load_background(const std::string& file_name, std::string& error_message);
 
 // Loads a picture of any format SDL2_image reads and copies it, stretched, over the cleared
-// background_texture; when it obeys the C64's rules (c64/c64_image.h), c64 becomes that
+// background_texture; when it obeys the C64's rules (c64/picture/c64_image.h), c64 becomes that
 // picture, else its kind is other. On failure nothing has been drawn.
 [[nodiscard]] bool load_image_file(const std::string& file_name, c64_background_record& c64,
                                    std::string& error_message);

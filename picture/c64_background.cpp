@@ -1,7 +1,7 @@
 #include "picture/c64_background.h"
 
 #include "base/console.h"
-#include "base/editor_state.h"
+#include "editor/editor_state.h"
 
 c64_background_record c64_background;
 image_palette_choice image_palette;

@@ -7,8 +7,8 @@
 // colours need a C64 picture.
 #pragma once
 
-#include "c64/c64_palettes.h"
-#include "c64/c64_picture.h"
+#include "c64/picture/c64_palettes.h"
+#include "c64/picture/c64_picture.h"
 #include "core/picture_name.h"
 
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "base/console.h"
 #include "base/file_io.h"
-#include "base/video.h"
-#include "c64/c64_formats.h"
+#include "editor/video.h"
+#include "c64/picture/c64_formats.h"
 
 #include <SDL.h>
 

@@ -2,8 +2,8 @@
 // line, and drawing the decoded picture into the current render target.
 #pragma once
 
-#include "c64/c64_formats.h"
-#include "c64/c64_picture.h"
+#include "c64/picture/c64_formats.h"
+#include "c64/picture/c64_picture.h"
 
 #include <cstdint>
 #include <span>

@@ -1,4 +1,4 @@
-// The clean-frame figures of `dusklet-fade prg` for `make bench` (tools/bench-c64):
+// The clean-frame figures of `dusklet-fade prg` for `make bench` (tools/bench/bench-c64):
 //
 //     frame_bench DUSKLET_FADE SCRATCH_DIR
 //
@@ -10,8 +10,8 @@
 // beam and the interrupt included, the bad lines too), the free cycles of a video frame (a frame less what its bad lines took),
 // the video frames one fade frame took at most, and, over the whole run, the video frames that
 // mixed two fade frames and the cells shown half drawn (both goal 0).
-#include "c64/c64_fade.h"
-#include "c64/c64_formats.h"
+#include "c64/fade/c64_fade.h"
+#include "c64/picture/c64_formats.h"
 #include "tests/c64/frame_check.h"
 #include "tests/c64/model/c64_machine.h"
 #include "tests/c64/model/machine_screen.h"

@@ -13,7 +13,7 @@
 // picture i was first shown, so a test can check the pace.
 #pragma once
 
-#include "c64/c64_picture.h"
+#include "c64/picture/c64_picture.h"
 #include "tests/c64/model/c64_machine.h"
 
 #include <array>

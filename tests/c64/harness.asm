@@ -1,7 +1,7 @@
 ; A harness for running the fade program in sim65: calls init through the
 ; program's entry point, then step a given number of times, and after init
 ; and every step writes the VIC-II's view of memory to standard output
-; through sim65's paravirtual write.  The tests and tools/bench-c64 load it
+; through sim65's paravirtual write.  The tests and tools/bench/bench-c64 load it
 ; at $0200 (in front of the program, which starts at $0801), below a 12-byte
 ; sim65 header they make themselves: load and start address $0200, the C
 ; stack pointer at c_sp.

@@ -1,5 +1,5 @@
 // The cycles of the program with a tune, counted on the test model for
-// `make bench` (tools/bench-c64 prints them):
+// `make bench` (tools/bench/bench-c64 prints them):
 //
 //     show_cycles DUSKLET_FADE PICTURE TUNE.sid SCRATCH_DIR
 //

@@ -6,7 +6,7 @@
 // reported, never guessed.
 #pragma once
 
-#include "c64/c64_picture.h"
+#include "c64/picture/c64_picture.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // dusklet-fade convert as a process, and C64 pictures from PNG, GIF and BMP
 // files and under the other names of Koala and Art Studio files in every
 // command that takes a C64 picture.
-#include "c64/c64_formats.h"
-#include "c64/c64_image.h"
+#include "c64/picture/c64_formats.h"
+#include "c64/picture/c64_image.h"
 #include "tests/support/c64_files.h"
 #include "tests/support/image_files.h"
 #include "tests/support/pictures.h"

@@ -1,6 +1,6 @@
 // dusklet-fade generate as a process: its options reach the shape, its output
 // is a whole fadedata file or nothing, and its errors.
-#include "c64/c64_formats.h"
+#include "c64/picture/c64_formats.h"
 #include "core/generators.h"
 #include "tests/cli/cli_expect.h"
 #include "tests/support/pictures.h"

@@ -2,8 +2,8 @@
 // found in a file, a palette of its own given with --palette as a VICE or GIMP
 // file in every command that reads such an image, info-picture's report, and
 // the refusals.
-#include "c64/c64_formats.h"
-#include "c64/c64_image.h"
+#include "c64/picture/c64_formats.h"
+#include "c64/picture/c64_image.h"
 #include "tests/support/c64_files.h"
 #include "tests/support/image_files.h"
 #include "tests/support/run_program.h"

@@ -1,6 +1,6 @@
 // dusklet-fade player as a process: its formats, what it refuses and how.
 // What the player does on the machine, from the real assemblers' output, is
-// tested in tests/c64/player_test.cpp; Kick Assembler, which Debian does not
+// tested in tests/c64/player/fade_player_sim65_test.cpp; Kick Assembler, which Debian does not
 // package, is checked here by turning its text into 64tass's line by line.
 #include "tests/cli/cli_expect.h"
 #include "tests/support/c64_files.h"

@@ -1,6 +1,6 @@
 // dusklet-fade prg as a process: the file it writes and how it refuses bad
 // input.  What the program does on the machine is tested in tests/c64.
-#include "c64/c64_fade.h"
+#include "c64/fade/c64_fade.h"
 #include "tests/support/c64_files.h"
 #include "tests/support/pictures.h"
 #include "tests/support/run_program.h"

@@ -1,9 +1,9 @@
 // dusklet-fade render and frame as processes: the GIF read back and played
 // frame by frame, and the PNG read back, against the core's frame model (and,
 // with --c64, against the core's C64 colour frames).
-#include "c64/c64_fade.h"
-#include "c64/c64_formats.h"
-#include "c64/fade_frame.h"
+#include "c64/fade/c64_fade.h"
+#include "c64/picture/c64_formats.h"
+#include "preview/fade_frame.h"
 #include "tests/support/gif_movie.h"
 #include "tests/support/pictures.h"
 #include "tests/support/png_files.h"

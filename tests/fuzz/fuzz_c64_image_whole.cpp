@@ -9,7 +9,7 @@
 // whole image.
 #include "tests/fuzz/fuzz_input.h"
 
-#include "c64/c64_image.h"
+#include "c64/picture/c64_image.h"
 
 #include <vector>
 

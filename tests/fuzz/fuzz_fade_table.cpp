@@ -3,7 +3,7 @@
 // back the same from the text written for it; anything else is refused with a
 // reason naming the line (or the end of the file) and leaves the paths
 // untouched.
-#include "c64/c64_fade.h"
+#include "c64/fade/c64_fade.h"
 #include "tests/fuzz/fuzz_input.h"
 
 #include <string>

@@ -4,8 +4,8 @@
 // its parser; the checks are cheap enough to run on every input.
 #pragma once
 
-#include "c64/c64_formats.h"
-#include "c64/c64_picture.h"
+#include "c64/picture/c64_formats.h"
+#include "c64/picture/c64_picture.h"
 
 #include <algorithm>
 #include <array>

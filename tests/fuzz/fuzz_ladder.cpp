@@ -2,7 +2,7 @@
 // numbers 0..15 with black (0) first, is taken as it is and gives a fade that runs
 // from black to every colour's own (fade-in) and back (fade-out); anything else is
 // refused with a reason and leaves the ladder untouched.
-#include "c64/c64_fade.h"
+#include "c64/fade/c64_fade.h"
 #include "tests/fuzz/fuzz_input.h"
 
 #include <algorithm>

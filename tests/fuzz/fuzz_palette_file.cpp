@@ -4,7 +4,7 @@
 // must give the same colours.
 #include "tests/fuzz/fuzz_input.h"
 
-#include "c64/c64_palette_file.h"
+#include "c64/picture/c64_palette_file.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // untouched, or read with everything a program relies on in range: a load
 // address from $0400, data that ends by $ffff outside $d000-$dfff, a play
 // address, 1..256 songs with the start song among them.
-#include "c64/psid.h"
+#include "c64/tune/psid.h"
 #include "tests/fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -3,8 +3,8 @@
 // that names an address, or with a footprint that obeys its own rules: every
 // range of extra RAM lies outside the tune's file and the I/O area, in
 // order, and no play call took more than the limit.
-#include "c64/psid.h"
-#include "c64/tune_footprint.h"
+#include "c64/tune/psid.h"
+#include "c64/tune/tune_footprint.h"
 #include "tests/fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -1,8 +1,8 @@
 // Building C64 picture files and pictures for tests.
 #pragma once
 
-#include "c64/c64_image.h"
-#include "c64/c64_picture.h"
+#include "c64/picture/c64_image.h"
+#include "c64/picture/c64_picture.h"
 
 #include <cstdint>
 #include <string>

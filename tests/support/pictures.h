@@ -1,5 +1,5 @@
 // The C64 pictures the tests read. The project's own are made by
-// tools/make-fixtures into tests/fixtures/ from rules simple enough to be
+// tools/build/make-fixtures into tests/fixtures/ from rules simple enough to be
 // restated here, so that a test can say what every pixel must be without
 // decoding the file. The real pictures in the samples folder beside the
 // project (the DUSKLET_SAMPLES_DIR cache variable) are an extra: a user's

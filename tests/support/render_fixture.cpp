@@ -1,8 +1,8 @@
 #include "tests/support/render_fixture.h"
 
-#include "base/editor_state.h"
-#include "base/fadedata.h"
-#include "base/video.h"
+#include "editor/editor_state.h"
+#include "editor/fadedata.h"
+#include "editor/video.h"
 
 #include <cstdlib>
 #include <ostream>

@@ -71,7 +71,7 @@
 // and EXROM high), no datasette, no joysticks.
 #pragma once
 
-#include "c64/cpu6502.h"
+#include "c64/machine/cpu6502.h"
 
 #include <array>
 #include <cstdint>
@@ -111,7 +111,7 @@ inline constexpr int screen_columns = 40;
 enum class machine_fault_kind {
     none,
     rom_read,             // a read (an opcode, an operand, a vector) of absent ROM
-    undocumented_opcode,  // an opcode the 6502 refuses (c64/cpu6502.h): unstable or jam
+    undocumented_opcode,  // an opcode the 6502 refuses (c64/machine/cpu6502.h): unstable or jam
     load_into_io,         // the .prg covers $d000-$dfff, where a real LOAD writes to I/O
     load_past_end,        // the .prg runs past $ffff
     load_too_short,       // no load address

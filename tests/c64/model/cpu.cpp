@@ -1,11 +1,11 @@
-// The model's CPU: the product's 6502 (c64/cpu6502_execute.h) on the model's
+// The model's CPU: the product's 6502 (c64/machine/cpu6502_execute.h) on the model's
 // bus, where every bus cycle advances the machine's cycle counter and reaches
 // the chips in that very cycle.  What the model adds is the bookkeeping of its
 // run loop: where and when each instruction started, the I flag the next
 // interrupt poll sees, and a fault at an opcode the 6502 refuses.
 #include "tests/c64/model/bus.h"
 
-#include "c64/cpu6502_execute.h"
+#include "c64/machine/cpu6502_execute.h"
 
 namespace {
 

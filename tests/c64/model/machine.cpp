@@ -6,7 +6,7 @@
 // underflows, are events processed in order when the CPU reaches them.
 #include "tests/c64/model/bus.h"
 
-#include "c64/c64_memory_map.h"
+#include "c64/machine/memory_map.h"
 
 #include <algorithm>
 

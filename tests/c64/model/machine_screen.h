@@ -3,7 +3,7 @@
 // memory and the 16 KiB bank, read as the chip reads them.
 #pragma once
 
-#include "c64/c64_fade.h"
+#include "c64/fade/c64_fade.h"
 #include "tests/c64/model/c64_machine.h"
 #include "tests/c64/vic_view.h"
 

@@ -1,0 +1,93 @@
+// C64 pictures in plain images.  Graphicians draw C64 pictures in modern
+// pixel editors and take screenshots in emulators; such an image, when it
+// obeys the machine's rules, is the same picture a Koala or Art Studio file
+// holds.  This file turns the pixels of one into the record those files are
+// read into.
+//
+// The steps: the image's size says where the 320x200 picture lies (plain,
+// an emulator screenshot with the PAL borders, or either doubled); every
+// colour is matched to the nearest colour of the published palette that fits
+// the whole picture best (the least summed distance; c64/picture/c64_palettes.h), or
+// of the palette the user gives; a doubled picture must
+// be made of 2x2 blocks; a picture whose pixels come in equal pairs is
+// multicolour, any other hires.  Each cell's colours then go into the cell's
+// own colours (screen byte, colour memory) wherever they fit, since those
+// fade with the cell; only a cell of four colours shows the shared
+// background.  The same encoders turn a multicolour picture into a hires one
+// and back where that is exact.
+#pragma once
+
+#include "c64/picture/c64_palettes.h"
+#include "c64/picture/c64_picture.h"
+#include "core/picture_name.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+// Where the 320x200 picture lies in an image of an accepted size.
+struct image_form {
+    int width, height;  // the image
+    int left, top;      // the picture's top-left pixel in the image
+    int scale;          // image pixels per C64 pixel, each way
+};
+
+// The picture alone, an emulator screenshot with the standard PAL borders, and both at twice
+// the size in 2x2 blocks.
+inline constexpr std::array<image_form, 4> image_forms{{
+    {320, 200, 0, 0, 1},
+    {384, 272, 32, 35, 1},
+    {640, 400, 0, 0, 2},
+    {768, 544, 64, 70, 2},
+}};
+
+// An image in memory: width x height pixels 0xAARRGGBB, row by row.  A pixel that is not
+// opaque counts as its colour over black.
+struct rgb_image {
+    int width = 0;
+    int height = 0;
+    std::span<const std::uint32_t> pixels;
+};
+
+struct image_conversion {
+    picture_kind kind = picture_kind::other;  // koala: multicolour; art_studio: hires
+    c64_picture picture;
+    std::size_t palette = 0;        // the published palette that fits best; unused when one was given
+    std::string palette_name;       // that palette's name, or the given one's
+    double largest_distance = 0;    // of any pixel from its C64 colour in that palette
+    int background_cells = 0;       // multicolour cells of four colours, which show the background
+    std::uint8_t border = 0;  // a screenshot's border when it is one C64 colour; else black
+};
+
+// Why an image is no C64 picture.
+enum class image_fault { none, size, colour, block, rules };
+
+// Reads image as a C64 picture, in the given palette or, without one, in the published palette
+// that fits it best. On failure returns false with a plain reason (and, when fault is given,
+// its kind): the size that fits no form; the colour farthest from the palette and a pixel
+// where it is, and without a given palette the three palettes whose largest distances came
+// closest; a doubled pixel that is no 2x2 block; or the cells that break the rules (the first
+// ten and the count). Pixels in the reason are the image's own.
+[[nodiscard]] bool image_to_c64(const rgb_image& image, image_conversion& result, std::string& reason,
+                                const published_palette* given = nullptr, image_fault* fault = nullptr);
+
+// The same steps on a small picture: columns x rows cells (1..40 x 1..25) that fill the whole
+// image at one image pixel per C64 pixel; the cells of the result beyond them stay empty and
+// the border black. So that the rules can be checked on a few cells at a time.
+[[nodiscard]] bool cells_image_to_c64(const rgb_image& image, int columns, int rows, image_conversion& result,
+                                      std::string& reason, const published_palette* given = nullptr,
+                                      image_fault* fault = nullptr);
+
+// A multicolour picture of 320x200 colour numbers (0..15, row by row): every pixel pair one
+// multicolour pixel, at most four colours in a cell, and every cell of four holding the one
+// background colour they share. On failure returns false with the first pixel that differs
+// from its right neighbour, or the cells that break the rules.
+[[nodiscard]] bool encode_multicolour(std::span<const std::uint8_t, c64_pixel_count> colours,
+                                      c64_picture& picture, std::string& reason);
+
+// A hires picture of 320x200 colour numbers: at most two colours in a cell. On failure
+// returns false with the cells that have more.
+[[nodiscard]] bool encode_hires(std::span<const std::uint8_t, c64_pixel_count> colours, c64_picture& picture,
+                                std::string& reason);

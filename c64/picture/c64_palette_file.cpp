@@ -1,0 +1,213 @@
+#include "c64/picture/c64_palette_file.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && is_space(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && is_space(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The next word of text (up to white space), taken off text.
+std::string_view next_word(std::string_view& text)
+{
+    text = trimmed(text);
+    std::size_t end = 0;
+    while (end < text.size() && !is_space(text[end]))
+        ++end;
+    const std::string_view word = text.substr(0, end);
+    text.remove_prefix(end);
+    return word;
+}
+
+// A word as printed in a reason: quoted, and cut short when long.
+std::string quoted(std::string_view word)
+{
+    std::string text = "\"";
+    text.append(word.substr(0, 20));
+    if (word.size() > 20)
+        text += "...";
+    text += '"';
+    return text;
+}
+
+int digit_value(char c, int base)
+{
+    int value = 99;
+    if (c >= '0' && c <= '9')
+        value = c - '0';
+    else if (c >= 'a' && c <= 'f')
+        value = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+        value = c - 'A' + 10;
+    return value < base ? value : -1;
+}
+
+// The value of a word of 1 to max_digits digits in base; -1 when it is not one.
+int number_value(std::string_view word, int base, std::size_t max_digits)
+{
+    if (word.empty() || word.size() > max_digits)
+        return -1;
+    int value = 0;
+    for (const char c : word) {
+        const int digit = digit_value(c, base);
+        if (digit < 0)
+            return -1;
+        value = value * base + digit;
+    }
+    return value;
+}
+
+struct text_line {
+    int number;
+    std::string_view text;  // without its line end
+};
+
+// The lines of a text one at a time, numbered from 1; a line end at the very end starts no
+// further line. Read in place, so that a file's lines are never copied or gathered.
+struct line_reader {
+    std::string_view rest;
+    int number = 0;  // of the last line read: after the last, the count of lines
+
+    explicit line_reader(std::span<const std::uint8_t> bytes)
+        : rest(reinterpret_cast<const char*>(bytes.data()), bytes.size())
+    {
+    }
+
+    bool next(text_line& line)
+    {
+        if (rest.empty())
+            return false;
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        line = {++number, rest.substr(0, end)};
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        return true;
+    }
+};
+
+std::string at_line(int number) { return "line " + std::to_string(number) + ": "; }
+
+// A colour line's three channels; false with the reason when the words are not three numbers
+// 0..255 (hex: one or two digits; decimal: up to three).
+bool read_channels(std::string_view& rest, bool hex, c64_colour& colour, std::string& reason)
+{
+    static constexpr const char* names[] = {"red", "green", "blue"};
+    std::uint8_t channels[3]{};
+    for (int i = 0; i < 3; ++i) {
+        const std::string_view word = next_word(rest);
+        if (word.empty()) {
+            reason = std::string("the colour has no ") + names[i] + " value; a colour line is " +
+                     (hex ? "\"RR GG BB\" in hexadecimal" : "\"R G B\" in decimal");
+            return false;
+        }
+        const int value = hex ? number_value(word, 16, 2) : number_value(word, 10, 3);
+        if (value < 0 || value > 255) {
+            reason = quoted(word) + " is no " + names[i] + " value (" + (hex ? "00..FF in hexadecimal" : "0..255") +
+                     ")";
+            return false;
+        }
+        channels[i] = static_cast<std::uint8_t>(value);
+    }
+    colour = {channels[0], channels[1], channels[2]};
+    return true;
+}
+
+std::string too_many(int colours) { return "a " + std::to_string(colours) + "th colour, but a C64 palette has 16"; }
+
+bool parse_vpl(line_reader lines, palette_file_contents& read, std::string& reason)
+{
+    int count = 0;
+    for (text_line line{}; lines.next(line);) {
+        std::string_view rest = trimmed(line.text.substr(0, line.text.find('#')));
+        if (rest.empty())
+            continue;
+        if (count == 16) {
+            reason = at_line(line.number) + too_many(17);
+            return false;
+        }
+        c64_colour colour{};
+        if (!read_channels(rest, true, colour, reason)) {
+            reason = at_line(line.number) + reason;
+            return false;
+        }
+        const std::string_view dither = next_word(rest);
+        if (!dither.empty() && number_value(dither, 16, 2) < 0) {
+            reason = at_line(line.number) + quoted(dither) + " is no dither value (hexadecimal)";
+            return false;
+        }
+        if (const std::string_view more = next_word(rest); !more.empty()) {
+            reason = at_line(line.number) + quoted(more) +
+                     " after the colour; a line is \"RR GG BB\" or \"RR GG BB D\" in hexadecimal";
+            return false;
+        }
+        read.colours[static_cast<std::size_t>(count++)] = colour;
+    }
+    if (count < 16) {
+        reason = at_line(lines.number + 1) + "the file ends after " +
+                 std::to_string(count) + (count == 1 ? " colour" : " colours") + "; a C64 palette has 16";
+        return false;
+    }
+    return true;
+}
+
+bool starts_with_key(std::string_view line, std::string_view key)
+{
+    return line.size() >= key.size() && line.substr(0, key.size()) == key;
+}
+
+bool parse_gpl(line_reader lines, palette_file_contents& read, std::string& reason)
+{
+    int count = 0;
+    text_line line{};
+    lines.next(line);  // "GIMP Palette"
+    while (lines.next(line)) {
+        std::string_view rest = trimmed(line.text);
+        if (rest.empty() || rest.front() == '#')
+            continue;
+        if (count == 0 && starts_with_key(rest, "Name:")) {
+            read.name = std::string(trimmed(rest.substr(5)));
+            continue;
+        }
+        if (count == 0 && starts_with_key(rest, "Columns:"))
+            continue;
+        if (count == 16) {
+            reason = at_line(line.number) + too_many(17);
+            return false;
+        }
+        c64_colour colour{};
+        if (!read_channels(rest, false, colour, reason)) {
+            reason = at_line(line.number) + reason;
+            return false;
+        }
+        read.colours[static_cast<std::size_t>(count++)] = colour;  // the rest of the line is the colour's name
+    }
+    if (count < 16) {
+        reason = at_line(lines.number + 1) + "the file ends after " + std::to_string(count) +
+                 (count == 1 ? " colour" : " colours") + "; a C64 palette has 16, in C64 order";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool parse_palette_file(std::span<const std::uint8_t> text, palette_file_contents& palette, std::string& reason)
+{
+    const line_reader lines(text);
+    line_reader first = lines;
+    text_line line{};
+    const bool gimp = first.next(line) && trimmed(line.text) == "GIMP Palette";
+    palette_file_contents read;
+    if (!(gimp ? parse_gpl(lines, read, reason) : parse_vpl(lines, read, reason)))
+        return false;
+    palette = read;
+    return true;
+}

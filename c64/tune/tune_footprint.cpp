@@ -1,0 +1,285 @@
+// The measurement keeps one byte of state per address (loaded from the
+// file, written by the tune), so that the check before each instruction
+// (is there code here at all?) and the record of each write are a single
+// memory access; the I/O area's state stays 0, so the same check catches a
+// jump into it.  A call returns to $d000 (its JSR's return address is
+// $cfff): the first address the check stops at, where the stack tells a
+// return from a jump.
+#include "c64/tune/tune_footprint.h"
+
+#include "c64/machine/cpu6502_execute.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr std::uint8_t state_loaded = 1;
+constexpr std::uint8_t state_written = 2;  // a write replaces state_loaded; code runs on either
+constexpr std::uint16_t return_address = c64_io_start;
+constexpr std::uint8_t start_stack = 0xf0;
+constexpr int pal_line_cycles = 63;
+constexpr int pal_lines = 312;
+
+// The memory the tune runs in, on the heap; pages: the pages written or loaded, so that the
+// next measurement clears only those and the extra RAM is looked for only there.
+struct measure_memory {
+    std::array<std::uint8_t, 0x10000> memory{};
+    std::array<std::uint8_t, 0x10000> state{};
+    std::array<bool, 256> pages{};
+    std::array<std::uint8_t, 0x1000> io{};  // the chips' registers as last written
+    std::array<bool, 256> zero_page_read{};
+    std::uint32_t noise = 0;
+};
+
+// Clears the memory for a new measurement, as if it were new.
+void clear_memory(measure_memory& m)
+{
+    for (std::size_t page = 0; page < m.pages.size(); ++page) {
+        if (!m.pages[page])
+            continue;
+        std::fill_n(m.memory.begin() + static_cast<std::ptrdiff_t>(page * 0x100), 0x100, 0);
+        std::fill_n(m.state.begin() + static_cast<std::ptrdiff_t>(page * 0x100), 0x100, 0);
+    }
+    m.pages.fill(false);
+    m.io.fill(0);
+    m.zero_page_read.fill(false);
+    m.noise = 0x1234567;
+}
+
+std::uint8_t io_read(measure_memory& m, std::uint16_t address, long cycles)
+{
+    const int line = static_cast<int>(cycles / pal_line_cycles % pal_lines);
+    const std::uint8_t last = m.io[address & 0xfff];
+    if (address >= 0xde00)
+        return 0xff;  // no cartridge
+    if (address >= 0xdc00) {
+        const int reg = address & 0x0f;
+        if (reg == 0x0d)
+            return 0;  // no interrupt pending
+        if (reg >= 4 && reg <= 7) {
+            const auto counter = static_cast<unsigned>(0xffff - cycles % 0x10000);
+            return static_cast<std::uint8_t>((reg & 1) != 0 ? counter >> 8 : counter);
+        }
+        return last;
+    }
+    if (address >= 0xd800)
+        return last | 0xf0;  // colour memory: the upper nibble is open
+    if (address >= 0xd400) {
+        const int reg = address & 0x1f;
+        if (reg == 0x1b) {  // oscillator 3
+            m.noise ^= m.noise << 13;
+            m.noise ^= m.noise >> 17;
+            m.noise ^= m.noise << 5;
+            return static_cast<std::uint8_t>(m.noise);
+        }
+        return reg == 0x19 || reg == 0x1a ? 0xff : 0;  // paddles; write-only registers read 0
+    }
+    switch (address & 0x3f) {
+    case 0x11: return static_cast<std::uint8_t>((last & 0x7f) | (line & 0x100) >> 1);
+    case 0x12: return static_cast<std::uint8_t>(line);
+    case 0x19: return 0x70;  // no interrupt latched
+    default: return last;
+    }
+}
+
+// The bus of one call, a local of the run loop (so that its counter stays in a register).
+struct measure_bus {
+    measure_memory& m;
+    long cycles;
+
+    [[gnu::always_inline]] std::uint8_t read(std::uint16_t address)
+    {
+        ++cycles;
+        if ((address >> 12) == 0xd) [[unlikely]]
+            return io_read(m, address, cycles - 1);
+        if (address < 0x100) [[unlikely]]
+            m.zero_page_read[address] = true;
+        return m.memory[address];
+    }
+    [[gnu::always_inline]] void write(std::uint16_t address, std::uint8_t value)
+    {
+        ++cycles;
+        if ((address >> 12) == 0xd) [[unlikely]] {
+            m.io[address & 0xfff] = value;
+            return;
+        }
+        m.memory[address] = value;
+        m.state[address] = state_written;
+        m.pages[address >> 8] = true;
+    }
+    [[gnu::always_inline]] void idle() { ++cycles; }
+    // Code runs only where the check before each instruction found it, outside the I/O area.
+    [[gnu::always_inline]] std::uint8_t read_program(std::uint16_t address)
+    {
+        ++cycles;
+        return m.memory[address];
+    }
+    [[gnu::always_inline]] std::uint8_t read_zero_page(std::uint8_t address)
+    {
+        ++cycles;
+        m.zero_page_read[address] = true;
+        return m.memory[address];
+    }
+    [[gnu::always_inline]] void write_zero_page(std::uint16_t address, std::uint8_t value)
+    {
+        ++cycles;
+        m.memory[address] = value;
+        m.state[address] = state_written;
+    }
+    [[gnu::always_inline]] std::uint8_t read_stack(std::uint16_t address)
+    {
+        ++cycles;
+        return m.memory[address];
+    }
+    [[gnu::always_inline]] void write_stack(std::uint16_t address, std::uint8_t value)
+    {
+        ++cycles;
+        m.memory[address] = value;
+        m.state[address] = state_written;
+    }
+};
+
+
+
+// Calls the routine at address as a JSR does, up to its RTS. False with a reason that names
+// the address when it cannot be measured, or runs past limit cycles.
+bool run_call(measure_memory& m, long& clock, cpu_registers& registers, int address, long limit, long& cycles,
+              std::string& reason)
+{
+    m.memory[0x100 + start_stack] = (return_address - 1) >> 8;
+    m.memory[0xff + start_stack] = (return_address - 1) & 0xff;
+    cpu_registers r = registers;
+    r.s = start_stack - 2;
+    r.pc = static_cast<std::uint16_t>(address);
+    measure_bus bus{m, clock};
+    const long start = clock;
+    const long end = start + limit - 6;  // the JSR's cycles come first
+    bool returned = false;
+    for (;;) {
+        if (m.state[r.pc] == 0) [[unlikely]] {
+            returned = r.pc == return_address && r.s == start_stack;
+            if (!returned)
+                reason = r.pc >= c64_io_start && r.pc < c64_io_end
+                             ? "a jump into the I/O area at " + hex_number(r.pc, 4)
+                             : "a jump to " + hex_number(r.pc, 4) + ", where the tune neither loaded nor wrote anything";
+            break;
+        }
+        if (bus.cycles > end) [[unlikely]] {
+            reason = "it takes more than " + with_commas(limit) + " cycles (still running at " + hex_number(r.pc, 4) + ")";
+            break;
+        }
+        if (!cpu_step(r, bus)) [[unlikely]] {
+            const std::uint8_t opcode = m.memory[r.pc];
+            reason = std::string(cpu_opcode_kind(opcode) == opcode_kind::jam ? "a jam opcode " : "an unstable opcode ") +
+                     hex_number(opcode, 2) + " (" + cpu_opcode_name(opcode) + ") at " + hex_number(r.pc, 4);
+            break;
+        }
+    }
+    registers = r;
+    clock = bus.cycles;
+    cycles = clock - start + 6;
+    if (returned && cycles > limit) {  // its last instruction ran past the limit
+        reason = "it takes " + with_commas(cycles) + " cycles, more than " + with_commas(limit) + " (the routine at " +
+                 hex_number(static_cast<unsigned>(address), 4) + ")";
+        return false;
+    }
+    return returned;
+}
+
+void collect_extra_ram(const measure_memory& memory, const psid_tune& tune, tune_footprint& footprint)
+{
+    int start = -1;
+    for (int address = 0x200; address <= 0x10000; ++address) {
+        if (address < 0x10000 && start < 0 && !memory.pages[static_cast<std::size_t>(address >> 8)]) {
+            address += 0xff;  // nothing written in this page
+            continue;
+        }
+        const bool extra = address < 0x10000 && (memory.state[static_cast<std::size_t>(address)] & state_written) != 0 &&
+                           (address < tune.load || address >= tune.end);
+        if (extra && start < 0)
+            start = address;
+        if (!extra && start >= 0) {
+            footprint.extra_ram.push_back({start, address, "the tune's own RAM (written, outside its file)"});
+            start = -1;
+        }
+    }
+}
+
+}  // namespace
+
+bool footprint_touches_zero_page(const tune_footprint& footprint, int address)
+{
+    const auto at = static_cast<std::size_t>(address & 0xff);
+    return footprint.zero_page_written[at] || footprint.zero_page_read[at];
+}
+
+bool measure_tune(const psid_tune& tune, int song, tune_footprint& footprint, std::string& reason,
+                  const measure_limits& limits)
+{
+    footprint = tune_footprint{};
+    // One memory per thread, kept: a new one would be 132 KiB to clear, most of it untouched.
+    thread_local const std::unique_ptr<measure_memory> memory = std::make_unique<measure_memory>();
+    clear_memory(*memory);
+    memory->pages[0] = memory->pages[1] = true;  // the zero page and the stack: written by bus calls
+    long clock = 0;
+    memory->memory[0] = 0x2f;
+    memory->memory[1] = 0x35;
+    memory->io[0x011] = 0x3b;
+    for (std::size_t i = 0; i < tune.data.size(); ++i) {
+        const auto address = static_cast<std::size_t>(tune.load) + i;
+        memory->memory[address] = tune.data[i];
+        memory->state[address] = state_loaded;
+        memory->pages[address >> 8] = true;
+    }
+
+    cpu_registers r;
+    r.a = static_cast<std::uint8_t>(song - 1);
+    r.p = flag_u | flag_i;
+    std::string problem;
+    if (!run_call(*memory, clock, r, tune.init, limits.init_cycles, footprint.init_cycles, problem)) {
+        reason = "in init, " + problem;
+        return false;
+    }
+    long total = 0;
+    for (int call = 1; call <= limits.most_calls && (call <= limits.least_calls || total < limits.enough_cycles);
+         ++call) {
+        long cycles = 0;
+        r.p = static_cast<std::uint8_t>((r.p & ~flag_d) | flag_i);  // called from the raster interrupt
+        if (!run_call(*memory, clock, r, tune.play, limits.play_cycles, cycles, problem)) {
+            reason = "in play call " + with_commas(call) + ", " + problem;
+            return false;
+        }
+        total += cycles;
+        footprint.play_calls = call;
+        if (cycles > footprint.worst_play_cycles) {
+            footprint.worst_play_cycles = cycles;
+            footprint.worst_play_call = call;
+        }
+    }
+    for (std::size_t i = 0; i < 256; ++i)
+        footprint.zero_page_written[i] = (memory->state[i] & state_written) != 0;
+    footprint.zero_page_read = memory->zero_page_read;
+    collect_extra_ram(*memory, tune, footprint);
+    return true;
+}
+
+std::string zero_page_text(const std::array<bool, 256>& bytes)
+{
+    std::string text;
+    for (int i = 0; i < 256; ++i) {
+        if (!bytes[static_cast<std::size_t>(i)] || (i > 0 && bytes[static_cast<std::size_t>(i - 1)]))
+            continue;
+        int last = i;
+        while (last + 1 < 256 && bytes[static_cast<std::size_t>(last + 1)])
+            ++last;
+        if (!text.empty())
+            text += ", ";
+        text += hex_number(static_cast<unsigned>(i), 2);
+        if (last > i) {
+            text += '-';
+            text += hex_number(static_cast<unsigned>(last), 2);
+        }
+    }
+    return text.empty() ? "none" : text;
+}

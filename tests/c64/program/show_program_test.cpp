@@ -1,0 +1,98 @@
+// The memory plan of the program with a tune: for tunes of several sizes at
+// every page they may load at, either a plan in which nothing overlaps, the
+// file stops below the I/O area and holds the tune where the program finds
+// it, or a refusal with a reason and the map of what was placed.
+#include "c64/program/show_program.h"
+#include "tests/support/c64_files.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+psid_tune tune_at(int load, int size)
+{
+    psid_tune tune;
+    tune.version = 2;
+    tune.load = load;
+    tune.end = load + size;
+    tune.init = load;
+    tune.play = load + 3;
+    for (int i = 0; i < size; ++i)
+        tune.data.push_back(static_cast<std::uint8_t>(i * 7 + 1));
+    return tune;
+}
+
+}  // namespace
+
+TEST(show_program, plans_around_a_tune_at_every_page)
+{
+    const c64_picture picture = random_picture(3);
+    fade_grid grid{};
+    for (std::size_t i = 0; i < grid.size(); ++i)
+        grid[i] = static_cast<std::uint8_t>(i % 230);
+    // Small tunes every three pages, large ones every eight, and the places tunes usually load.
+    std::vector<std::pair<int, int>> tunes;
+    for (int load = 0x0400; load < 0x10000; load += 0x300)
+        tunes.emplace_back(load, 0x100);
+    for (const int size : {0x1000, 0x2000 - 6})
+        for (int load = 0x0400; load + size <= 0x10000; load += 0x800)
+            tunes.emplace_back(load, size);
+    for (const int load : {0x0e00, 0x1000, 0x8000, 0xc000, 0xe000})
+        tunes.emplace_back(load, 0x1000);
+    int placed = 0;
+    for (const auto& [kind, sequence] : {std::pair{picture_kind::koala, true}, std::pair{picture_kind::art_studio, false}})
+                for (const auto& [load, size] : tunes) {
+                    if (load < 0xe000 && load + size > 0xd000)
+                        continue;  // the reader refuses these
+                    const psid_tune tune = tune_at(load, size);
+                    show_settings settings;
+                    settings.tune = &tune;
+                    settings.sequence = sequence;
+                    show_program program;
+                    std::string reason;
+                    const std::string where = std::to_string(load) + "+" + std::to_string(size);
+                    if (!build_show_program(kind, picture, grid, grid, settings, program, reason)) {
+                        EXPECT_FALSE(reason.empty()) << where;
+                        EXPECT_FALSE(program.map.empty()) << where;
+                        continue;
+                    }
+                    ++placed;
+                    for (std::size_t a = 0; a < program.map.size(); ++a)
+                        for (std::size_t b = a + 1; b < program.map.size(); ++b)
+                            ASSERT_FALSE(ranges_overlap(program.map[a].start, program.map[a].end,
+                                                        program.map[b].start, program.map[b].end))
+                                << where << ": " << program.map[a].what << " and " << program.map[b].what;
+                    ASSERT_LE(0x0801 + static_cast<int>(program.prg.size()) - 2, 0xd000) << where;
+                    // The tune's bytes are in the file where it loads, or where the program moves it from.
+                    int from = load;
+                    for (const memory_range& r : program.map)
+                        if (r.what.starts_with("the tune as loaded"))
+                            from = r.start + (load & 0xff);
+                    ASSERT_EQ(load >= 0xe000 || load < 0x0801, from != load) << where;
+                    ASSERT_TRUE(std::equal(tune.data.begin(), tune.data.end(),
+                                           program.prg.begin() + (from - 0x0801 + 2)))
+                        << where;
+                }
+    // Everything but the tunes over the program and the vectors (and, for the largest tunes in
+    // the middle of memory, a few with no room left for two players) is placed.
+    EXPECT_GE(placed, 200);
+}
+
+TEST(show_program, a_moved_tune_never_shares_a_page_with_the_program)
+{
+    // The tune's last byte at $0800: the page the move copies also holds the BASIC line.
+    const c64_picture picture = random_picture(4);
+    const fade_grid grid{};
+    const psid_tune tune = tune_at(0x0700, 0x101);
+    show_settings settings;
+    settings.tune = &tune;
+    show_program program;
+    std::string reason;
+    EXPECT_FALSE(build_show_program(picture_kind::koala, picture, grid, grid, settings, program, reason));
+    EXPECT_NE(reason.find("shares a page with the program"), std::string::npos) << reason;
+    EXPECT_FALSE(program.map.empty());
+
+    const psid_tune below = tune_at(0x0700, 0x100);  // up to $07ff: the page is the tune's own
+    settings.tune = &below;
+    EXPECT_TRUE(build_show_program(picture_kind::koala, picture, grid, grid, settings, program, reason)) << reason;
+}

@@ -1,0 +1,98 @@
+// The tune measurement on small tunes assembled by hand: what a tune writes
+// and reads is its footprint, and every way a tune cannot be measured is
+// refused with the call and the address.
+#include "c64/tune/tune_footprint.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+psid_tune tune_at_1000(std::vector<std::uint8_t> code, int init, int play)
+{
+    psid_tune tune;
+    tune.load = 0x1000;
+    tune.init = init;
+    tune.play = play;
+    code.resize(std::max<std::size_t>(code.size(), 0x40), 0x00);
+    tune.end = tune.load + static_cast<int>(code.size());
+    tune.data = std::move(code);
+    return tune;
+}
+
+}  // namespace
+
+TEST(tune_footprint, records_the_zero_page_and_the_ram_a_tune_touches_and_its_worst_call)
+{
+    const psid_tune tune = tune_at_1000(
+        {
+            0x85, 0xf0,        // $1000 init: sta $f0
+            0xa5, 0x20,        //             lda $20
+            0x60,              //             rts
+            0xa2, 0x00,        // $1005 play: ldx #0
+            0x8a,              // $1007       txa
+            0x9d, 0x00, 0xc0,  //             sta $c000,x
+            0xe8,              //             inx
+            0xd0, 0xf9,        //             bne $1007
+            0x8d, 0x34, 0x03,  //             sta $0334
+            0x87, 0x12,        //             sax $12
+            0x60,              //             rts
+        },
+        0x1000, 0x1005);
+    tune_footprint footprint;
+    std::string reason;
+    ASSERT_TRUE(measure_tune(tune, 1, footprint, reason)) << reason;
+    EXPECT_EQ(zero_page_text(footprint.zero_page_written), "$12, $f0");
+    EXPECT_EQ(zero_page_text(footprint.zero_page_read), "$20");
+    for (int address : {0x12, 0x20, 0xf0})
+        EXPECT_TRUE(footprint_touches_zero_page(footprint, address)) << address;
+    EXPECT_FALSE(footprint_touches_zero_page(footprint, 0xf1));
+    ASSERT_EQ(footprint.extra_ram.size(), 2u);
+    EXPECT_EQ(footprint.extra_ram[0].start, 0x0334);
+    EXPECT_EQ(footprint.extra_ram[0].end, 0x0335);
+    EXPECT_EQ(footprint.extra_ram[1].start, 0xc000);
+    EXPECT_EQ(footprint.extra_ram[1].end, 0xc100);
+    EXPECT_EQ(footprint.init_cycles, 6 + 3 + 3 + 6);
+    EXPECT_EQ(footprint.worst_play_cycles, 6 + 2 + 256 * 12 - 1 + 4 + 3 + 6);  // JSR ... RTS
+    // 3,092 cycles a call: more than 3,000 calls, until ten million cycles.
+    EXPECT_EQ(footprint.play_calls, 10'000'000 / 3092 + 1);
+}
+
+TEST(tune_footprint, refuses_a_tune_that_cannot_be_measured_naming_the_call_and_address)
+{
+    struct refusal {
+        std::vector<std::uint8_t> code;
+        int play;
+        const char* reason;
+    };
+    const std::vector<refusal> cases{
+        {{0x60, 0x8b, 0x00, 0x60}, 0x1001, "in play call 1, an unstable opcode $8b (ane) at $1001"},
+        {{0x60, 0xea, 0x9c, 0x00, 0x20, 0x60}, 0x1001, "in play call 1, an unstable opcode $9c (shy) at $1002"},
+        {{0x02}, 0x1001, "in init, a jam opcode $02 (jam) at $1000"},
+        {{0x4c, 0x20, 0xd0}, 0x1003, "in init, a jump into the I/O area at $d020"},
+        {{0x20, 0x00, 0xc0}, 0x1003, "in init, a jump to $c000, where the tune neither loaded nor wrote anything"},
+        {{0x4c, 0x00, 0x10}, 0x1003, "in init, it takes more than 10,000,000 cycles (still running at $1000)"},
+        // play: inc $1020 / lda $1020 / cmp #200 / bne done / jmp * / done: rts
+        {{0x60, 0xee, 0x20, 0x10, 0xad, 0x20, 0x10, 0xc9, 200, 0xd0, 0x03, 0x4c, 0x0b, 0x10, 0x60}, 0x1001,
+         "in play call 200, it takes more than 15,000 cycles (still running at $100b)"},
+    };
+    for (const refusal& c : cases) {
+        tune_footprint footprint;
+        std::string reason;
+        EXPECT_FALSE(measure_tune(tune_at_1000(c.code, 0x1000, c.play), 1, footprint, reason)) << c.reason;
+        EXPECT_EQ(reason, c.reason);
+    }
+}
+
+TEST(tune_footprint, runs_code_the_tune_wrote_itself)
+{
+    // init: sta $c000 (the song - 1) / lda #$60 / sta $c001 (an RTS) / rts; play: jsr $c001 / rts
+    const psid_tune tune = tune_at_1000({0x8d, 0x00, 0xc0, 0xa9, 0x60, 0x8d, 0x01, 0xc0, 0x60, 0x20, 0x01, 0xc0, 0x60},
+                                        0x1000, 0x1009);
+    tune_footprint footprint;
+    std::string reason;
+    ASSERT_TRUE(measure_tune(tune, 3, footprint, reason)) << reason;
+    EXPECT_EQ(footprint.worst_play_cycles, 6 + 6 + 6 + 6);
+    ASSERT_EQ(footprint.extra_ram.size(), 1u);
+    EXPECT_EQ(footprint.extra_ram[0].end, 0xc002);
+    EXPECT_EQ(footprint.play_calls, 15'000);
+}
