@@ -24,12 +24,12 @@ const std::vector<opcode_entry> opcodes{
     {bcc, relative, 0x90, 2, false},   {bcs, relative, 0xb0, 2, false},  {bit, absolute, 0x2c, 4, false},
     {bmi, relative, 0x30, 2, false},   {sec, implied, 0x38, 2, false},   {inc, absolute, 0xee, 6, false},
     {txa, implied, 0x8a, 2, false},    {sty, absolute, 0x8c, 4, false},  {cpy, absolute, 0xcc, 4, false},
-    {iny, implied, 0xc8, 2, false},
+    {iny, implied, 0xc8, 2, false},    {ora, absolute_x, 0x1d, 4, true},  {and_, immediate, 0x29, 2, false},
 };
 
-constexpr std::array<std::string_view, 26> mnemonic_names{
+constexpr std::array<std::string_view, 28> mnemonic_names{
     "lda", "ldx", "ldy", "sta", "stx", "cmp", "sbc", "inc", "dec", "inx", "dex", "tax", "clc",
-    "rts", "jmp", "beq", "bne", "bcc", "bcs", "bit", "bmi", "sec", "txa", "sty", "cpy", "iny"};
+    "rts", "jmp", "beq", "bne", "bcc", "bcs", "bit", "bmi", "sec", "txa", "sty", "cpy", "iny", "ora", "and"};
 
 // How each assembler spells what differs.  In the templates {a} stands for an address, {n} for
 // a count, {s} for the segment name and {m} for a message.

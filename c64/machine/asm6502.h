@@ -21,7 +21,7 @@
 
 enum class mnemonic : std::uint8_t {
     lda, ldx, ldy, sta, stx, cmp, sbc, inc, dec, inx, dex, tax, clc, rts, jmp, beq, bne, bcc, bcs,
-    bit, bmi, sec, txa, sty, cpy, iny,
+    bit, bmi, sec, txa, sty, cpy, iny, ora, and_,
 };
 
 enum class address_mode : std::uint8_t { implied, immediate, zero_page, absolute, absolute_x, absolute_y, relative };

@@ -27,6 +27,31 @@ inline constexpr int default_player_zero_page = 0x100 - player_zero_page_size;
 inline constexpr int default_player_screen = 0x0400;
 inline constexpr std::string_view default_player_label = "dusklet";
 
+// The kinds of player. in_place: step draws into the screen memory shown (the player of
+// `dusklet-fade player`, and the step of `prg --in-place`). double_buffered: the coder's clean
+// player (double_buffered_player.h): step draws into the screen matrix not shown and a copy of
+// colour memory, and a third entry (origin + 6), called from a raster interrupt in the lower
+// border, shows it. show: the show program's (c64/program/show.asm; show_player.h).
+enum class player_kind : std::uint8_t { in_place, double_buffered, show };
+
+// The second screen matrix of the double-buffered kinds, in the VIC-II bank of the first; and
+// what $d018's upper four bits hold to show each (the show program gives whole $d018 values).
+struct second_matrix {
+    int screen_b = 0;
+    int d018_a = 0;
+    int d018_b = 0;
+};
+
+// What ties the show program's player to show.asm: the bytes through which its commit asks the
+// interrupt to show a frame, and the raster lines on which the commit may start.
+struct show_link {
+    int switch_request = 0;     // $d018 for the interrupt to show (0: nothing asked)
+    int switch_background = 0;  // $d021 with it
+    int arm_from = 0;           // the byte holding the first raster line a commit may start on
+    int latest_commit_line = 0; // the last line it may start on (commit_timing.h); when that is
+                                // earlier, the first buffered_arm_lines lines from arm_from
+};
+
 struct player_settings {
     int origin = 0x4000;
     int zero_page = default_player_zero_page;  // player_zero_page_size bytes from here
@@ -36,21 +61,9 @@ struct player_settings {
     std::string made_from;                     // the header's note of where it came from
     bool described = true;                     // count every step's cycles (player.cycles) and state them,
                                                // with the rest the coder needs, in the header comment
-    // The show program's kind of player (c64/program/show.asm): two screen matrices, `screen` and
-    // `screen_b`, shown by $d018 values d018_a and d018_b; step draws the next frame into the one
-    // not shown, and a third entry (origin + 6) commits it: it writes colour memory group by
-    // group of rows (c64_cell_groups) behind the beam and asks the show program's interrupt,
-    // through the bytes at switch_request ($d018, 0: nothing asked) and switch_background
-    // ($d021), to show it at the end of the frame, and returns once it has.
-    bool buffered = false;
-    int screen_b = 0;
-    int d018_a = 0;
-    int d018_b = 0;
-    int switch_request = 0;
-    int switch_background = 0;
-    int arm_from = 0;            // the byte holding the first raster line a commit may start on
-    int latest_commit_line = 0;  // the last line it may start on (commit_timing.h); when that is
-                                 // earlier, the first buffered_arm_lines lines from arm_from
+    player_kind kind = player_kind::in_place;
+    second_matrix matrix;                      // the double-buffered kinds
+    show_link show;                            // the show program's kind
 };
 
 // What the player costs, counted by c64/cpu6502 on its own bytes. Cycles include the JSR to
@@ -61,6 +74,7 @@ struct player_cycles {
     long fixed_most = 0;   // ... and the dearest
     int cell_least = 0;    // what each cell in its fade window adds
     int cell_most = 0;
+    long show_most = 0;    // the double-buffered kind's show entry at its dearest (every group changed)
     long slowest = 0;      // the slowest step of this picture and grid
     int slowest_frame = 0;
     int slowest_cells = 0;  // cells in their fade window in that frame
@@ -100,6 +114,22 @@ inline constexpr int buffered_first_row_line = 0x33;
 inline constexpr int buffered_switch_line = 251;  // the show program's interrupt
 inline constexpr int buffered_arm_line = 0x34;     // below row 0
 inline constexpr int buffered_arm_lines = 12;      // the lines from arm_from in which any commit may start
+
+// Where the in-place code of the program of `prg --in-place` finds what the player keeps itself:
+// its tables, screen memory, zero page and the Koala background rule's parameters.
+struct in_place_layout {
+    int origin = 0;
+    int zero_page = 0;
+    int screen = 0;
+    int maps = 0, heads = 0, nexts = 0, orig_screen = 0, orig_colram = 0;
+    int switch_frame = 0, background_before = 0, background_after = 0;
+};
+
+// The in-place player's init (label fade_first_frame) and step (fade_next_frame), and nothing
+// else, from layout.origin, writing the background into $d021: the code of `prg --in-place`.
+// False with the assembler's reason.
+[[nodiscard]] bool build_in_place_code(bool hires, const in_place_layout& layout, asm_program& program,
+                                       std::vector<std::uint8_t>& bytes, std::string& reason);
 
 // The player as a .prg file: its origin (low byte first), then its bytes.
 std::vector<std::uint8_t> player_prg_file(const fade_player& player);

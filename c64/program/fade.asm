@@ -1,20 +1,14 @@
-; The fade program: shows a C64 bitmap picture and plays its cell fade.
+; The fade program of `prg --in-place`: shows a C64 bitmap picture and plays
+; its cell fade, in place, at a fixed layout (layout.asm) for a coder's own
+; code to call.
 ;
 ; Assembled twice with 64tass, -D HIRES=0 for Koala (multicolour) pictures
-; and -D HIRES=1 for Advanced Art Studio (hires) ones.  The build embeds both
-; binaries in dusklet-fade, which places the picture and the tables of
-; layout.asm behind the code.
-;
-; A cell's colours depend only on its fade step, clamp(frame - value, 0, 15):
-; page k of `maps` gives, for every screen byte, the byte of step k (both
-; nibbles mapped; a colour memory nibble maps through the same page, since
-; black stays black).  In frame f a cell changes only when its value v is in
-; f-15..f-1, at step k = f - v.  So `step` visits, for k = 1..15, the cells
-; of value f - k: the tool links the cells of each value, block by block, in
-; `heads` and `nexts`, and one unrolled loop per (step, block) walks such a
-; list with the table page and the block's addresses built in.  The walk
-; alternates X and Y as the position register, so the next position is
-; loaded straight into the register that indexes the next cell.
+; and -D HIRES=1 for Advanced Art Studio (hires) ones.  This file holds the
+; BASIC line, the entry points, the set-up of the VIC-II and the pacing; the
+; fade itself is the in-place fade player's (c64/player/in_place_player.h),
+; which the tool writes behind this code and links in: the JMP at entry_step
+; and the one at link_first_frame are pointed at its step and at its init.
+; The tool also places the picture and the tables of layout.asm.
 ;
 ; Neither init nor step calls the KERNAL or BASIC, waits for the raster or
 ; relies on an interrupt; only `start` does the pacing.
@@ -24,10 +18,8 @@
 
         .if HIRES != 0
 d016_value = d016_hires
-list_walk_size = 35                     ; bytes of one (step, block) list walk
         .else
 d016_value = d016_multicolour
-list_walk_size = 53
         .fi
 
         * = load_address
@@ -40,36 +32,23 @@ basic_end
         .cerror * != entry_start, "the entry points moved"
         jmp start
         jmp init
-        jmp step
+        jmp no_routine                  ; the tool points it at the player's step
         .cerror * != params, "the parameters moved"
         .fill params_size, 0
+        .cerror * != link_first_frame, "the link moved"
+        jmp no_routine                  ; the tool points it at the player's init
 
 ;------------------------------------------------------------------------------
-; init: shows frame 0.  Writes the screen (and colour) memory of frame 0 from
-; page 0 of `maps` first, so that the VIC-II never shows a half-made picture,
-; then sets up the VIC-II: bank 0 through $dd00, screen and bitmap through
-; $d018, bitmap mode through $d011 and $d016, no sprites, border and
-; background colours.  Sets the frame counter to 0.
+; init: shows frame 0.  The player's init writes the screen (and colour)
+; memory of frame 0 from page 0 of `maps` first, so that the VIC-II never
+; shows a half-made picture, with the frame counter and the background; then
+; the VIC-II is set up: bank 0 through $dd00, screen and bitmap through $d018,
+; bitmap mode through $d011 and $d016, no sprites, the border colour.
 ; In: nothing.  Out: nothing.  Changes A, X, Y.
-; Cycles: 250 * 109 + about 60 = 27,300 multicolour, 250 * 57 + 60 = 14,300
-; hires.
+; Cycles: the player's init (see `dusklet-fade player`) and about 60.
 ;------------------------------------------------------------------------------
 init
-        ldx #block_cells
-_cell
-        .for part := 0, part < block_count, part += 1
-        ldy orig_screen + 256 * part, x
-        lda maps, y
-        sta screen + block_cells * part - 1, x
-        .if HIRES == 0
-        ldy orig_colram + 256 * part, x
-        lda maps, y
-        sta colram + block_cells * part - 1, x
-        .fi
-        .next
-        dex
-        bne _cell
-
+        jsr link_first_frame
         lda $dd02                       ; bank bits are outputs
         ora #%00000011
         sta $dd02
@@ -85,126 +64,9 @@ _cell
         sta $d016
         lda #0
         sta $d015
-        sta zp_frame
-        sta zp_frame + 1
         lda param_border
         sta $d020
-        lda param_background_before
-        sta $d021
-        rts
-
-;------------------------------------------------------------------------------
-; step: advances the fade by one frame (frame numbers 1..272).
-; In: nothing.  Out: carry clear after frames 1..271, set once frame 272 is
-; done; a call after that changes nothing and returns with carry set.
-; Changes A, X, Y.
-; Cycles: about 1,000 with no cell in its fade window; each changing cell
-; adds 32 or 33 (multicolour) or 19 or 20 (hires), each non-empty (value,
-; block) list about 10: 17,190 with 500 changing cells (tools/bench/bench-c64).
-;------------------------------------------------------------------------------
-step
-        lda zp_frame + 1                ; frame 272 done already?
-        beq _advance
-        lda zp_frame
-        cmp #<last_frame
-        bcc _advance
-        rts                             ; carry set
-_advance
-        inc zp_frame
-        bne _background
-        inc zp_frame + 1
-
-_background                             ; $d021: after from the switch frame on
-        lda zp_frame
-        cmp param_switch_frame
-        lda zp_frame + 1
-        sbc param_switch_frame + 1
-        lda param_background_before
-        bcc +
-        lda param_background_after
-+       sta $d021
-
-        ; Steps k drawn in frame f: max(1, f - 255) <= k <= min(15, f), so
-        ; that the value f - k is 0..255.
-        lda zp_frame + 1
-        bne _late
-        lda #1
-        sta zp_first_slot
-        ldx #16
-        lda zp_frame
-        cmp #15
-        bcs +
-        tax
-        inx
-+       stx zp_slot_end
-        jmp _slots
-_late                                   ; frames 256..272
-        ldx zp_frame
-        inx
-        stx zp_first_slot
-        lda #16
-        sta zp_slot_end
-
-_slots
-        lda zp_frame
-        sta zp_value
-        .for slot := 1, slot < 16, slot += 1
-        .block
-        dec zp_value                    ; value = frame - slot (low 8 bits)
-        lda #slot
-        cmp zp_first_slot
-        bcc +
-        cmp zp_slot_end
-        bcc draw
-+       jmp slot_end
-draw
-        .for block := 0, block < block_count, block += 1
-        .if (* & $ff) + list_walk_size > $100
-        jmp +                           ; keep each list walk inside one page,
-        .align $100                     ; so that no branch costs a cycle more
-+
-        .fi
-        .block
-walk
-        ldy zp_value
-        ldx heads + 256 * block, y
-        beq list_end
-cell_x                                  ; a cell whose position is in X
-        ldy orig_screen + 256 * block, x
-        lda maps + 256 * slot, y
-        sta screen + block_cells * block - 1, x
-        .if HIRES == 0
-        ldy orig_colram + 256 * block, x
-        lda maps + 256 * slot, y
-        sta colram + block_cells * block - 1, x
-        .fi
-        ldy nexts + 256 * block, x
-        beq list_end
-                                        ; a cell whose position is in Y
-        ldx orig_screen + 256 * block, y
-        lda maps + 256 * slot, x
-        sta screen + block_cells * block - 1, y
-        .if HIRES == 0
-        ldx orig_colram + 256 * block, y
-        lda maps + 256 * slot, x
-        sta colram + block_cells * block - 1, y
-        .fi
-        ldx nexts + 256 * block, y
-        bne cell_x
-list_end
-        .cerror list_end - walk != list_walk_size, "list_walk_size is wrong"
-        .bend
-        .next
-slot_end
-        .bend
-        .next
-
-        lda zp_frame + 1                ; carry set when frame 272 is reached
-        beq +
-        lda zp_frame
-        cmp #<last_frame
-        rts
-+       clc
+no_routine
         rts
 
 ;------------------------------------------------------------------------------
@@ -229,7 +91,7 @@ _frame
 -       jsr wait_video_frame
         dec zp_wait
         bne -
-        jsr step
+        jsr entry_step
         bcc _frame
         jsr wait_key
         jmp _play
@@ -251,3 +113,4 @@ wait_video_frame
         .include "wait_key.asm"
 
         .cerror * > bitmap, "the code runs into the bitmap"
+; The player's init and step follow, written by the tool.

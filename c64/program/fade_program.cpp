@@ -1,5 +1,7 @@
 #include "c64/program/fade_program.h"
 
+#include "c64/player/fade_player.h"
+
 #include "c64/program/program_code.h"
 #include "c64/player/player_tables.h"
 
@@ -40,6 +42,32 @@ void place_tables(const c64_picture& picture, const c64_fade_tables& tables, pro
     place_table(tables.orig_colram, layout::orig_colram, memory);
 }
 
+// The in-place player's code for the program's layout, from the end of fade.asm's code.
+in_place_layout player_layout(bool hires)
+{
+    in_place_layout l;
+    l.origin = layout::load_address + static_cast<int>((hires ? fade_code_hires : fade_code_multicolour).size());
+    l.zero_page = layout::zp_frame;
+    l.screen = layout::screen;
+    l.maps = layout::maps;
+    l.heads = layout::heads;
+    l.nexts = layout::nexts;
+    l.orig_screen = layout::orig_screen;
+    l.orig_colram = layout::orig_colram;
+    l.switch_frame = layout::param_switch_frame;
+    l.background_before = layout::param_background_before;
+    l.background_after = layout::param_background_after;
+    return l;
+}
+static_assert(layout::zp_value == layout::zp_frame + 2 && layout::zp_first_slot == layout::zp_frame + 3 &&
+              layout::zp_slot_end == layout::zp_frame + 4);
+
+void set_jmp(program_memory& memory, int jmp, int target)
+{
+    memory.at(jmp + 1) = static_cast<std::uint8_t>(target & 0xff);
+    memory.at(jmp + 2) = static_cast<std::uint8_t>(target >> 8);
+}
+
 void place_params(const c64_fade_tables& tables, int delay_ms, program_memory& memory)
 {
     const background_switch& rule = tables.background;
@@ -53,6 +81,15 @@ void place_params(const c64_fade_tables& tables, int delay_ms, program_memory& m
 
 }  // namespace
 
+int fade_program_code_end(picture_kind kind)
+{
+    const bool hires = kind == picture_kind::art_studio;
+    asm_program player;
+    std::vector<std::uint8_t> bytes;
+    std::string reason;
+    return build_in_place_code(hires, player_layout(hires), player, bytes, reason) ? player.pc : player_layout(hires).origin;
+}
+
 bool build_fade_program(picture_kind kind, const c64_picture& picture, const fade_grid& grid,
                         const c64_fade_settings& settings, int delay_ms, std::vector<std::uint8_t>& prg,
                         std::string& reason)
@@ -64,11 +101,18 @@ bool build_fade_program(picture_kind kind, const c64_picture& picture, const fad
     const bool hires = kind == picture_kind::art_studio;
     const std::span<const std::uint8_t> code = hires ? fade_code_hires : fade_code_multicolour;
     program_memory memory;
-    if (code.size() > static_cast<std::size_t>(layout::bitmap - layout::load_address)) {
-        reason = "the embedded C64 program runs into the bitmap";
+    asm_program player;
+    std::vector<std::uint8_t> player_bytes;
+    if (!build_in_place_code(hires, player_layout(hires), player, player_bytes, reason))
+        return false;
+    if (code.size() + player_bytes.size() > static_cast<std::size_t>(layout::bitmap - layout::load_address)) {
+        reason = "the C64 program's code runs into the bitmap";
         return false;
     }
     std::copy(code.begin(), code.end(), memory.bytes.begin());
+    std::copy(player_bytes.begin(), player_bytes.end(), memory.bytes.begin() + static_cast<std::ptrdiff_t>(code.size()));
+    set_jmp(memory, layout::link_first_frame, player.symbols.at("fade_first_frame"));
+    set_jmp(memory, layout::entry_step, player.symbols.at("fade_next_frame"));
     const c64_fade_tables tables = make_c64_fade_tables(picture, grid, settings);
     place_params(tables, delay_ms, memory);
     place_tables(picture, tables, memory);

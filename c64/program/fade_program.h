@@ -1,6 +1,8 @@
-// The C64 program of `dusklet-fade prg`: the embedded fade program (code
-// from c64/program/fade.asm) with the picture and the tables it plays from, placed at
-// the addresses of c64/program/layout.asm, as a .prg file (load address first).
+// The C64 program of `dusklet-fade prg --in-place`: the embedded fade program
+// (c64/program/fade.asm: the BASIC line, entry points, set-up and pacing),
+// the in-place fade player's init and step behind it (c64/player), and the
+// picture and the tables it plays from, placed at the addresses of
+// c64/program/layout.asm, as a .prg file (load address first).
 // What the program shows after `init` and each `step` is c64_faded_picture
 // of the same frame.
 #pragma once
@@ -21,6 +23,9 @@ constexpr int video_frames_per_fade_frame(int delay_ms)
     const int frames = (delay_ms + 10) / 20;
     return frames < 1 ? 1 : frames > 255 ? 255 : frames;
 }
+
+// One past the last byte of the program's code (fade.asm's and the in-place player's behind it).
+int fade_program_code_end(picture_kind kind);
 
 // The bytes of the .prg file that shows picture (a Koala or Art Studio picture, by kind) and plays
 // the grid's fade with the settings, one fade frame per video_frames_per_fade_frame(delay_ms).

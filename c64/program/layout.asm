@@ -13,7 +13,7 @@
 load_address    = $0801         ; BASIC start: 10 SYS2061
 entry_start     = $080d         ; JMP start: plays the fade, paced by the raster
 entry_init      = $0810         ; JMP init: VIC-II and frame 0
-entry_step      = $0813         ; JMP step: the next frame; carry set once frame 272 is done
+entry_step      = $0813         ; JMP step: the next frame; carry set once frame 272 is done (the player's)
 
 ; Parameters the tool writes into the program.
 params                  = $0816
@@ -23,6 +23,7 @@ param_background_before = params + 3    ; $d021 before that frame (and in frame 
 param_background_after  = params + 4    ; $d021 from that frame on
 param_border            = params + 5    ; $d020
 params_size             = 6
+link_first_frame        = params + params_size  ; JMP to the player's init: frame 0 into screen and colour memory
 
 ; What the VIC-II shows.
 screen          = $0400         ; 1000 bytes, two colours per cell

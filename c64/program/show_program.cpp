@@ -196,17 +196,17 @@ bool build_show_program(picture_kind kind, const c64_picture& picture, const fad
         ps.label = second ? "out" : "in";
         // The program's own players need no header; their cycle counts only for the frame budget.
         ps.described = settings.footprint != nullptr;
-        ps.buffered = true;
-        ps.screen_b = bank->screen_b;
-        ps.d018_a = bank->d018;
-        ps.d018_b = bank->d018_b;
-        ps.switch_request = c64_show::switch_request;
-        ps.switch_background = c64_show::switch_background;
-        ps.arm_from = c64_show::arm_from;
+        ps.kind = player_kind::show;
+        ps.matrix.screen_b = bank->screen_b;
+        ps.matrix.d018_a = bank->d018;
+        ps.matrix.d018_b = bank->d018_b;
+        ps.show.switch_request = c64_show::switch_request;
+        ps.show.switch_background = c64_show::switch_background;
+        ps.show.arm_from = c64_show::arm_from;
         const fade_grid& grid = second ? second_grid : first_grid;
         // An Art Studio step has no colour to commit: it may ask for the switch on any line up to
         // the interrupt's.
-        ps.latest_commit_line = buffered_switch_line - 1;
+        ps.show.latest_commit_line = buffered_switch_line - 1;
         if (!hires) {
             commit_load load;
             if (tune != nullptr) {
@@ -214,7 +214,7 @@ bool build_show_program(picture_kind kind, const c64_picture& picture, const fad
                 load.ntsc_tune = tune_clock(*tune) == 2;
             }
             const commit_start start = latest_commit_line(grid, load);
-            ps.latest_commit_line = start.latest_line;
+            ps.show.latest_commit_line = start.latest_line;
             program.steps_too_heavy += start.steps_too_heavy;
         }
         const c64_fade_settings& fade = second ? settings.fade_out : settings.fade_in;
@@ -232,7 +232,7 @@ bool build_show_program(picture_kind kind, const c64_picture& picture, const fad
                 player_settings probe = ps;
                 probe.origin = 0x1000;
                 probe.screen = 0x0400;
-                probe.screen_b = 0x0c00;
+                probe.matrix.screen_b = 0x0c00;
                 return build_fade_player(kind, picture, grid, fade, probe, player, reason);
             };
             if (!build_at(origin) && (size != 0 || !probe_size()))
@@ -380,7 +380,7 @@ show_program plain_program_plan(picture_kind kind)
 {
     namespace layout = c64_layout;
     const bool hires = kind == picture_kind::art_studio;
-    const int code_end = layout::load_address + static_cast<int>((hires ? fade_code_hires : fade_code_multicolour).size());
+    const int code_end = fade_program_code_end(kind);
     const int end = hires ? layout::end_hires : layout::end_multicolour;
     show_program plan;
     plan.map = {

@@ -1,8 +1,8 @@
-// The fade player as the core builds it: the step of prg's program
-// instruction for instruction, at the same place within its page, costing the
-// same cycles in every frame; where it may go; what its header says.  What it
+// The fade player as the core builds it: the step of the program of
+// `prg --in-place` instruction for instruction, at the same place within its
+// page, costing the same cycles in every frame; where it may go; what its
+// header says.  What it
 // does on the machine is tested in sim65 (tests/c64/player/fade_player_sim65_test.cpp).
-#include "c64/program/program_code.h"
 #include "c64/player/fade_player.h"
 #include "c64/program/fade_program.h"
 #include "c64/machine/cpu6502.h"
@@ -58,8 +58,12 @@ TEST(c64_fade_player, its_step_is_prgs_step_at_the_same_place_in_its_page)
         for (const int origin : {0x4000, 0x8123, 0x0e00}) {
             SCOPED_TRACE(std::to_string(origin) + (kind == picture_kind::koala ? " Koala" : " Art Studio"));
             const fade_player player = built(kind, origin);
-            const std::span<const std::uint8_t> code =
-                kind == picture_kind::koala ? fade_code_multicolour : fade_code_hires;
+            std::vector<std::uint8_t> prg;
+            std::string reason;
+            ASSERT_TRUE(build_fade_program(kind, random_picture(3), random_grid(5), {fade_in, default_ladder},
+                                           default_program_delay_ms, prg, reason))
+                << reason;
+            const std::span<const std::uint8_t> code = std::span<const std::uint8_t>(prg).subspan(2);
             const auto entry = static_cast<std::size_t>(c64_layout::entry_step - c64_layout::load_address);
             ASSERT_EQ(code[entry], 0x4c);
             const int prg_step = code[entry + 1] | code[entry + 2] << 8;
