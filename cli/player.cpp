@@ -19,9 +19,12 @@ constexpr option_entry output_option{"-o", true};
 constexpr option_entry fade_out_option{"--fade-out", false};
 constexpr option_entry no_background_option{"--no-background", false};
 constexpr option_entry label_option{"--label", true};
-constexpr std::array<option_entry, 11> options{palette_option, format_option,        org_option,   zp_option,     screen_option,
-                                               output_option,        fade_out_option, no_background_option,
-                                               label_option,         ladder_option, fade_table_option};
+constexpr option_entry double_buffered_option{"--double-buffered", false};
+constexpr option_entry screen_b_option{"--screen-b", true};
+constexpr std::array<option_entry, 13> options{palette_option,  format_option,        org_option,   zp_option,
+                                               screen_option,   output_option,        fade_out_option,
+                                               no_background_option, label_option, ladder_option,
+                                               fade_table_option, double_buffered_option, screen_b_option};
 
 constexpr std::string_view address_forms = " ($c000, 0xc000 or 49152)";
 
@@ -73,6 +76,22 @@ int run(const command_entry& entry, const parsed_command& command)
             return usage_error(entry, "--screen: " + problem);
         settings.screen = *value;
     }
+    if (command.flags.contains(double_buffered_option.name)) {
+        settings.kind = player_kind::double_buffered;
+        int screen_b = default_second_screen(settings.screen);
+        if (const auto given = option_value(command, screen_b_option.name)) {
+            const auto value = parse_address(*given, 0, 0xffff);
+            if (!value)
+                return usage_error(entry, "--screen-b must be an address" + std::string(address_forms) + ", not " +
+                                              std::string(*given));
+            screen_b = *value;
+        }
+        if (const std::string problem = second_screen_problem(settings.screen, screen_b); !problem.empty())
+            return usage_error(entry, "--screen-b: " + problem);
+        settings.matrix = second_matrix_of(settings.screen, screen_b);
+    } else if (option_value(command, screen_b_option.name)) {
+        return usage_error(entry, "--screen-b is the second screen matrix of --double-buffered");
+    }
     if (const auto label = option_value(command, label_option.name)) {
         if (const std::string problem = player_label_problem(*label); !problem.empty())
             return usage_error(entry, problem);
@@ -119,8 +138,8 @@ int run(const command_entry& entry, const parsed_command& command)
 const command_entry player_command{
     "player",
     "dusklet-fade player PICTURE FADE --format 64tass|acme|kickass|ca65|bin --org ADDR [--zp ADDR] "
-    "[--screen ADDR] [--fade-out] [--no-background] [--label NAME] [--fade-table ladder|smooth|FILE | --ladder FILE] "
-    "[--palette FILE] -o OUT",
+    "[--screen ADDR] [--double-buffered [--screen-b ADDR]] [--fade-out] [--no-background] [--label NAME] "
+    "[--fade-table ladder|smooth|FILE | --ladder FILE] [--palette FILE] -o OUT",
     "Writes the fade of the fadedata file FADE over PICTURE, a C64 picture (a Koala or Advanced\n"
     "Art Studio file, or an image that obeys the C64's rules; see convert), as a routine for\n"
     "your own C64 program: the fade step of the program of `prg --in-place`, with its tables, as\n"
@@ -138,6 +157,14 @@ const command_entry player_command{
     "as the step of `prg --in-place`. Called when the beam has left the picture (line 251,\n"
     "say), a step that ends before line $33 shows one whole fade frame.\n"
     "\n"
+    "With --double-buffered the player never tears, whatever the load: step draws the next\n"
+    "frame into the screen matrix not shown (and a copy of colour memory), whenever you call\n"
+    "it; at ADDR+6 is JMP show, which you call once a video frame from a raster interrupt in\n"
+    "the lower border (line 251): it switches $d018 to the frame drawn and copies the colours\n"
+    "that changed into colour memory ahead of the beam. step waits until the frame it drew\n"
+    "last has been shown. It also writes the second screen matrix and $d018's upper four\n"
+    "bits, and takes 1,000 bytes more for the copy; the source's first lines give the rules.\n"
+    "\n"
     "Formats:\n"
     "  64tass, acme, kickass, ca65  source text; it sets its own origin (* = ADDR), except for\n"
     "                 ca65, where it goes in the segment LABEL in capitals (DUSKLET), which\n"
@@ -152,6 +179,9 @@ const command_entry player_command{
     "  --zp ADDR        the 5 bytes of zero page the player uses, $02..$fb (default $fb: $fb-$ff)\n"
     "  --screen ADDR    the screen memory, a multiple of $0400 that the VIC-II can show (default\n"
     "                   $0400)\n"
+    "  --double-buffered  the player that never tears (above)\n"
+    "  --screen-b ADDR  its second screen matrix, in the VIC-II bank of the first (default: $0800\n"
+    "                   above --screen, $0c00 beside $0400; else the nearest that can be)\n"
     "  --fade-out       the fade-out (the picture sinks into black); default: the fade-in\n"
     "  --no-background  leave $d021 to you: the Koala background rule's colour of the frame\n"
     "                   shown goes into the byte LABEL_background of the player instead\n"

@@ -127,11 +127,12 @@ void emit_step(code_context& c)
         "after that changes nothing. Changes: A, X, Y, the flags.",
         "@cycles step",
     });
+    // The wait comes first: the frame drawn last and its background stay as they are until shown.
     asm_label(p, n("next_frame"));
-    emit_step_head(c, fade_length, at(n("background_drawn")), "wait_shown");
-    asm_label(p, n("wait_shown"));
     op(c, lda, absolute, at(n("pending")), "the frame drawn last shown yet?");
-    op(c, bne, relative, at(n("wait_shown")));
+    op(c, bne, relative, at(n("next_frame")));
+    emit_step_head(c, fade_length, at(n("background_drawn")), "slots");
+    asm_label(p, n("slots"));
     emit_buffer_step_loops(c, [&](const std::string& buffer) {
         return walk_kind{.screen = buffer == "a" ? "screen" : "screen_b", .colour = !c.hires,
                          .colours = "colour_copy", .tag = buffer + "_", .patched = true, .grouped = !c.hires,

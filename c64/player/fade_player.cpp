@@ -186,6 +186,32 @@ std::string player_screen_problem(int address)
     return "";
 }
 
+int default_second_screen(int screen)
+{
+    for (const int offset : {0x800, -0x400, 0x400, -0x800})
+        if (second_screen_problem(screen, screen + offset).empty())
+            return screen + offset;
+    return screen + 0x800;
+}
+
+std::string second_screen_problem(int screen, int screen_b)
+{
+    if (const std::string problem = player_screen_problem(screen_b); !problem.empty())
+        return problem;
+    if (screen_b == screen)
+        return "the second screen memory must not be the first, " + hex_address(screen);
+    if (screen_b >> 14 != screen >> 14)
+        return "the second screen memory must lie in the VIC-II bank of the first (" +
+               hex_address(screen & 0xc000) + "-" + hex_address((screen & 0xc000) + 0x3fff) + "), not at " +
+               hex_address(screen_b);
+    return "";
+}
+
+second_matrix second_matrix_of(int screen, int screen_b)
+{
+    return {screen_b, ((screen & 0x3fff) >> 10) << 4, ((screen_b & 0x3fff) >> 10) << 4};
+}
+
 std::string player_label_problem(std::string_view label)
 {
     const std::string problem = label_problem(label, export_format::tass64);

@@ -96,6 +96,18 @@ struct fade_player {
 // $9000-$9fff), above the zero page and stack, and outside the I/O area $d000-$dfff.
 std::string player_screen_problem(int address);
 
+// The second screen matrix the double-buffered player takes beside screen when none is given:
+// $0800 above it (as the show program's $0400 and $0c00, clear of a program at $0801), else the
+// nearest the VIC-II can show in its bank: $0400 below, $0400 above, $0800 below.
+int default_second_screen(int screen);
+
+// Why screen_b cannot be the second matrix beside screen, or "" when it can: a matrix the VIC-II
+// can show (player_screen_problem), not screen itself, in the same 16 KiB bank.
+std::string second_screen_problem(int screen, int screen_b);
+
+// The matrices and their $d018 bits (4-7).
+second_matrix second_matrix_of(int screen, int screen_b);
+
 // Why label cannot start the player's labels in every dialect, or "" when it can.
 std::string player_label_problem(std::string_view label);
 

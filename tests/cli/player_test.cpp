@@ -184,6 +184,11 @@ TEST(player, usage_errors)
         {{"--format", "acme", "--org", "$4000", "--label", "nop"}, "6502 mnemonic"},
         {{"--format", "acme", "--org", "$4000", "--delay", "40"}, "--delay"},
         {{"--format", "acme", "--org", "$4000", "--fade-table", "smooth", "--ladder", "x.ladder"}, "--ladder"},
+        {{"--format", "acme", "--org", "$4000", "--screen-b", "$0c00"}, "--screen-b is the second screen matrix of"},
+        {{"--format", "acme", "--org", "$4000", "--double-buffered", "--screen-b", "$0400"}, "must not be the first"},
+        {{"--format", "acme", "--org", "$4000", "--double-buffered", "--screen-b", "$4400"}, "VIC-II bank of the first"},
+        {{"--format", "acme", "--org", "$4000", "--double-buffered", "--screen-b", "$1000"}, "character ROM"},
+        {{"--format", "acme", "--org", "$4000", "--double-buffered", "--screen-b", "x"}, "--screen-b must be an address"},
     };
     for (const row& r : rows) {
         std::vector<std::string> args = base;
@@ -219,6 +224,8 @@ TEST(player, refuses_what_it_cannot_place_or_read)
         {{koala, scratch_dir() + "/missing.fade", "--org", "$4000"}, "ERROR: Cannot read fadedata"},
         {{koala, grid, "--org", "$4000", "--ladder", grid}, "ERROR: Cannot read ladder"},
         {{koala, grid, "--org", "$4000", "--fade-table", grid}, "ERROR: "},
+        {{koala, grid, "--org", "$0a00", "--double-buffered", "--screen-b", "$3000"},
+         "would overlap the second screen memory at $3000-$33e7"},
     };
     for (const row& r : rows) {
         std::vector<std::string> args = r.args;
@@ -231,6 +238,30 @@ TEST(player, refuses_what_it_cannot_place_or_read)
         EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
         EXPECT_FALSE(std::filesystem::exists(out));
     }
+}
+
+// The double-buffered player: a third entry point, its second matrix by default $0800 above the
+// first, the rules in its header, and the same bytes from every dialect.
+TEST(player, writes_the_double_buffered_player)
+{
+    const std::string koala = koala_file();
+    const std::string grid = grid_file();
+    const std::string source = scratch_dir() + "/double.asm";
+    made({koala, grid, "--format", "64tass", "--org", "$8000", "--screen", "$4400", "--double-buffered", "-o", source});
+    const std::vector<std::uint8_t> written = read_whole_file(source);
+    const std::string text(written.begin(), written.end());
+    EXPECT_NE(text.find("dusklet_show: shows the frame step drew"), std::string::npos) << text.substr(0, 2000);
+    EXPECT_NE(text.find("the screen matrices $4400-$47e7 and $4c00-$4fe7"), std::string::npos);
+    EXPECT_NE(text.find("on PAL,"), std::string::npos);
+    const std::vector<std::uint8_t> assembled = tass(source, scratch_dir() + "/double.bin");
+    const std::string prg = scratch_dir() + "/double.prg";
+    made({koala, grid, "--format", "bin", "--org", "$8000", "--screen", "$4400", "--double-buffered", "-o", prg});
+    const std::vector<std::uint8_t> bytes = read_whole_file(prg);
+    ASSERT_GT(bytes.size(), 9u);
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 2, bytes.end()), assembled);
+    // JMP init, JMP step, JMP show.
+    for (int entry = 0; entry < 3; ++entry)
+        EXPECT_EQ(bytes[static_cast<std::size_t>(2 + 3 * entry)], 0x4c) << entry;
 }
 
 TEST(player, help_describes_the_entry_points_and_options)
