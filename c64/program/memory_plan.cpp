@@ -53,13 +53,9 @@ std::string tune_text(const psid_tune& tune)
 // The tune where it loads and what it writes outside its file.
 bool place_tune(const psid_tune& tune, const tune_footprint* footprint, show_memory_plan& plan, std::string& reason)
 {
-    const memory_range file{tune.load, tune.end, tune_text(tune)};
-    if (const std::string clash = show_tune_clash(tune); !clash.empty()) {
-        plan.used.push_back(file);
-        reason = clash;
+    plan.used.push_back({tune.load, tune.end, tune_text(tune)});
+    if (reason = show_tune_clash(tune); !reason.empty())
         return false;
-    }
-    plan.used.push_back(file);
     if (footprint == nullptr)
         return true;
     // What the tune writes outside its file is its memory as much as the file is.
@@ -104,8 +100,8 @@ bool place_players(bool hires, show_memory_plan& plan, std::string& reason)
         const std::string what = i == 1 ? "fade-out" : "fade-in";
         const int origin = first_fit(plan, extent.size);
         if (origin < 0) {
-            // Said as it has been since the size was first learnt by building: the tables alone
-            // where even they do not fit.
+            // When not even the first player's tables fit, the reason names their size, the least
+            // room a player needs; else the whole player's.
             const int group_pages = hires ? 0 : static_cast<int>(c64_cell_groups.size());  // a Koala player's group heads
             const int tables_size = 256 * (fade_length + 3 * c64_block_count + group_pages);
             const bool tables_fit = i > 0 || first_fit(plan, tables_size) >= 0;
@@ -161,10 +157,11 @@ int show_code_end() { return c64_show::load_address + static_cast<int>(show_code
 
 show_player_extent show_player_size(bool hires)
 {
-    // The size of the code and tables, learnt once per kind from a build at a whole page with
-    // an empty grid: the code is the same for every grid, the tables are whole pages after it,
-    // and a whole page keeps every alignment gap as it is. The commit's arm is the longer one,
-    // which an Art Studio player always has (and every Koala player fits as well).
+    // The size of the code and tables. Until the player room states it, it is learnt once per
+    // kind from a build at a whole page with an empty grid: the code is the same for every grid,
+    // the tables are whole pages after it, and a whole page keeps every alignment gap as it is.
+    // The commit's arm is the longer one, which an Art Studio player always has (a Koala
+    // player's shorter one ends in the same page).
     static const std::array<show_player_extent, 2> extents = [] {
         std::array<show_player_extent, 2> sizes{};
         for (const bool kind_hires : {false, true}) {

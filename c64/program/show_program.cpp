@@ -71,7 +71,8 @@ bool build_show_players(picture_kind kind, const c64_picture& picture, const fad
         if (!build_fade_player(kind, picture, grid, second ? settings.fade_out : settings.fade_in, ps, player, reason))
             return false;
         const int built = player.end - ps.origin;
-        if (built != extent.size || player.tables_address - ps.origin != extent.tables) {
+        if (built != extent.size || player.tables_address - ps.origin != extent.tables ||
+            player.program.symbols.at(ps.label + "_orig_screen") - ps.origin != extent.colours) {
             reason = "the " + std::string(second ? "fade-out" : "fade-in") + " player came out at " +
                      std::to_string(built) + " bytes, not the " + std::to_string(extent.size) + " planned";
             return false;
