@@ -64,43 +64,6 @@ struct show_choice {
     std::optional<int> zero_page;         // --zp
 };
 
-
-std::string zero_page_range(int start)
-{
-    std::string text = "$";
-    text += hex_address(start).substr(3);
-    text += "-$";
-    text += hex_address(start + player_zero_page_size - 1).substr(3);
-    return text;
-}
-
-// The tune's footprint and the frame budget, the lines --map adds below the map.
-std::string footprint_text(const tune_footprint& footprint, int zero_page, const show_budget& budget, int delay_ms)
-{
-    std::string extra;
-    for (const memory_range& r : footprint.extra_ram)
-        extra += (extra.empty() ? "" : ", ") + hex_address(r.start) + "-" + hex_address(r.end - 1);
-    std::array<bool, 256> touched{};
-    for (std::size_t i = 0; i < touched.size(); ++i)
-        touched[i] = footprint.zero_page_written[i] || footprint.zero_page_read[i];
-    std::string text = "tune, measured over " + with_commas(footprint.play_calls) + " play calls:\n";
-    text += "  zero page written: " + zero_page_text(footprint.zero_page_written) + "\n";
-    text += "  zero page read or written: " + zero_page_text(touched) + "\n";
-    text += "  RAM written outside its file: " + (extra.empty() ? std::string("none") : extra) + "\n";
-    text += "  init: " + with_commas(footprint.init_cycles) + " cycles; worst play call: " +
-            with_commas(footprint.worst_play_cycles) + " cycles (call " + with_commas(footprint.worst_play_call) + ")\n";
-    text += "fade players' zero page: " + zero_page_range(zero_page) + "\n";
-    const long worst_step = budget.needed - budget.frames_per_step * footprint.worst_play_cycles;
-    text += "frame budget: a fade step has " + std::to_string(budget.frames_per_step) + " frame" +
-            (budget.frames_per_step == 1 ? "" : "s") + " at --delay " + std::to_string(delay_ms) + " (" +
-            with_commas(budget.available) + " cycles, " + with_commas(show_frame_cycles) +
-            " a frame beside the bad lines); " + std::to_string(budget.frames_per_step) + " x " +
-            with_commas(footprint.worst_play_cycles) + " worst play + " + with_commas(worst_step) +
-            " worst fade step = " + with_commas(budget.needed) + " cycles: " +
-            (budget.needed <= budget.available ? "fits" : "does not fit") + "\n";
-    return text;
-}
-
 int read_show_choice(const command_entry& entry, const parsed_command& command, show_choice& choice)
 {
     if (const auto sid = option_value(command, sid_option.name))
@@ -136,6 +99,56 @@ int read_show_choice(const command_entry& entry, const parsed_command& command, 
                                              " seconds, not " + std::string(*hold));
             choice.hold_seconds = *value;
         }
+    }
+    return exit_success;
+}
+
+// The show program, with or without a tune and a sequence: clean frames on PAL and NTSC. An
+// exit status; map_lines gets what --map adds below the map.
+int build_show(const show_choice& show, const c64_picture_file& picture, const fade_grid& grid,
+               const c64_fade_settings& settings, int delay_ms, show_program& program, std::string& map_lines)
+{
+    std::string error;
+    psid_tune tune;
+    show_tune_check check;
+    show_settings show_with;
+    show_with.delay_ms = delay_ms;
+    show_with.fade_in = settings;
+    fade_grid second_grid = grid;
+    show_with.zero_page = show.zero_page.value_or(show_zero_page);
+    if (show.tune_path) {
+        if (!load_tune_file(*show.tune_path, tune, error))
+            return failure(error);
+        check = check_show_tune(tune, show.song, show.zero_page);
+        if (!check.error.empty())
+            return failure(*show.tune_path + ": " + check.error);
+        show_with.tune = &tune;
+        show_with.song = check.song;
+        show_with.footprint = &check.footprint;
+        show_with.zero_page = check.zero_page;
+    }
+    if (show.sequence) {
+        show_with.sequence = true;
+        show_with.hold_seconds = show.hold_seconds;
+        show_with.fade_out = settings;
+        show_with.fade_out.mode = fade_out;
+        if (*show.out_fade != "same" && !load_grid_file(*show.out_fade, second_grid, error))
+            return failure(error);
+    }
+    if (!build_show_program(picture.kind, picture.picture, grid, second_grid, show_with, program, error)) {
+        const std::string named = show.tune_path ? *show.tune_path + ": " + error : error;
+        if (!program.map.empty()) {
+            const int status = failure(named + "; the memory map so far:");
+            print_map(program.map, true);
+            return status;
+        }
+        return failure(named);
+    }
+    if (show.tune_path) {
+        const show_tune_report report = report_show_tune(check, program.worst_step_cycles, delay_ms);
+        map_lines = report.map_text;
+        if (!report.warning.empty())
+            std::fprintf(stderr, "WARNING: %s: %s\n", show.tune_path->c_str(), report.warning.c_str());
     }
     return exit_success;
 }
@@ -186,79 +199,13 @@ int run(const command_entry& entry, const parsed_command& command)
         program.map = plan.map;
         program.labels = plan.labels;
     } else {
-        // The show program, with or without a tune and a sequence: clean frames on PAL and NTSC.
-        psid_tune tune;
-        show_settings show_with;
-        show_with.delay_ms = delay_ms;
-        show_with.fade_in = settings;
-        fade_grid second_grid = grid;
-        tune_footprint footprint;
-        show_with.zero_page = show.zero_page.value_or(show_zero_page);
-        if (show.tune_path) {
-            if (!load_tune_file(*show.tune_path, tune, error))
-                return failure(error);
-            show_with.tune = &tune;
-            show_with.song = show.song == 0 ? tune.start_song : show.song;
-            if (show_with.song > tune.songs)
-                return failure(*show.tune_path + ": the tune has " + std::to_string(tune.songs) + " song" +
-                               (tune.songs == 1 ? "" : "s") + ", not " + std::to_string(show_with.song));
-            if (psid_song_uses_cia(tune, show_with.song))
-                return failure(*show.tune_path + ": song " + std::to_string(show_with.song) +
-                               " is timed by a CIA timer; the program plays tunes once per video frame only");
-            // A tune that cannot lie where it loads is refused by the plan, with its map.
-            if (show_tune_clash(tune).empty() && !measure_tune(tune, show_with.song, footprint, error))
-                return failure(*show.tune_path + ": the tune cannot be measured: " + error);
-            show_with.footprint = &footprint;
-            if (show.zero_page) {
-                for (int address = *show.zero_page; address < *show.zero_page + player_zero_page_size; ++address)
-                    if (footprint_touches_zero_page(footprint, address))
-                        return failure(*show.tune_path + ": the tune uses the zero page at $" +
-                                       hex_address(address).substr(3) + ", inside --zp " +
-                                       zero_page_range(*show.zero_page));
-            } else {
-                show_with.zero_page = choose_player_zero_page(footprint);
-                if (show_with.zero_page < 0)
-                    return failure(*show.tune_path + ": the tune uses so much of the zero page that no " +
-                                   std::to_string(player_zero_page_size) + " bytes in a row are left for the fade players");
-            }
-        }
-        if (show.sequence) {
-            show_with.sequence = true;
-            show_with.hold_seconds = show.hold_seconds;
-            show_with.fade_out = settings;
-            show_with.fade_out.mode = fade_out;
-            if (*show.out_fade != "same" && !load_grid_file(*show.out_fade, second_grid, error))
-                return failure(error);
-        }
-        if (!build_show_program(picture.kind, picture.picture, grid, second_grid, show_with, program, error)) {
-            const std::string named = show.tune_path ? *show.tune_path + ": " + error : error;
-            if (!program.map.empty()) {
-                const int status = failure(named + "; the memory map so far:");
-                print_map(program.map, true);
-                return status;
-            }
-            return failure(named);
-        }
-        if (show.tune_path) {
-            const show_budget budget =
-                show_frame_budget(delay_ms, footprint.worst_play_cycles, program.worst_step_cycles);
-            footprint_lines = footprint_text(footprint, show_with.zero_page, budget, delay_ms);
-            if (budget.needed > budget.available)
-                std::fprintf(stderr,
-                             "WARNING: %s: the worst play call and the worst fade step need %s cycles, more than the %s of %d "
-                             "frame%s a step has at --delay %d: the fade will slow down there (the tune keeps its pace)\n",
-                             show.tune_path->c_str(), with_commas(budget.needed).c_str(),
-                             with_commas(budget.available).c_str(), budget.frames_per_step,
-                             budget.frames_per_step == 1 ? "" : "s", delay_ms);
-        }
+        if (const int status = build_show(show, picture, grid, settings, delay_ms, program, footprint_lines);
+            status != exit_success)
+            return status;
     }
-    if (program.steps_too_heavy > 0)
-        std::fprintf(stderr,
-                     "WARNING: %d fade step%s change%s more colours than can be written behind the beam%s on every "
-                     "machine: %s may show half-drawn cells for a frame\n",
-                     program.steps_too_heavy, program.steps_too_heavy == 1 ? "" : "s",
-                     program.steps_too_heavy == 1 ? "s" : "", show.tune_path ? " beside the tune's play routine" : "",
-                     program.steps_too_heavy == 1 ? "it" : "they");
+    if (const std::string warning = show_heavy_steps_warning(program.steps_too_heavy, show.tune_path.has_value());
+        !warning.empty())
+        std::fprintf(stderr, "WARNING: %s\n", warning.c_str());
     if (const auto symbols = option_value(command, symbols_option.name))
         if (!write_output(std::string(*symbols), vice_labels_text(program.labels), error))
             return failure(error);

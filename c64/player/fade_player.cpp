@@ -89,6 +89,15 @@ void emit_player(bool hires, const c64_fade_tables& tables, const c64_group_list
 
 }  // namespace
 
+player_extent fade_player_extent(picture_kind kind, const player_settings& settings)
+{
+    fade_player player;
+    emit_player(kind == picture_kind::art_studio, c64_fade_tables{}, c64_group_lists{}, settings, player);
+    const int origin = settings.origin;
+    return {player.tables_address - origin, player.program.symbols.at(settings.label + "_orig_screen") - origin,
+            player.end - origin};
+}
+
 bool build_in_place_code(bool hires, const in_place_layout& layout, asm_program& program,
                          std::vector<std::uint8_t>& bytes, std::string& reason)
 {

@@ -143,5 +143,16 @@ struct in_place_layout {
 [[nodiscard]] bool build_in_place_code(bool hires, const in_place_layout& layout, asm_program& program,
                                        std::vector<std::uint8_t>& bytes, std::string& reason);
 
+// Where a player's parts end, counted from its origin: its code (up to the tables), the page
+// tables (up to the picture's colour data) and the whole player. They depend on the kind, the
+// settings and the origin's place within its page, never on the picture or the grid: the
+// records are laid out with empty tables, neither encoded nor counted.
+struct player_extent {
+    int code = 0;
+    int tables = 0;
+    int size = 0;
+};
+player_extent fade_player_extent(picture_kind kind, const player_settings& settings);
+
 // The player as a .prg file: its origin (low byte first), then its bytes.
 std::vector<std::uint8_t> player_prg_file(const fade_player& player);

@@ -355,7 +355,8 @@ std::vector<std::string> double_buffered_header_lines(const fade_player& player,
         lines.push_back("(the first of the lower border) to the last of the frame, on PAL and NTSC alike.");
     } else {
         lines.push_back("the background there, then writes the colours that changed row by row ahead of the");
-        lines.push_back("beam, each row before its bad line. With every group changed, it must start by line:");
+        lines.push_back("beam, each row before its bad line. With every group changed it may start as late as");
+        lines.push_back("line (the later, the less of your own code may come before it):");
         std::string latest = " ";
         for (const machine_lines& m : machines)
             latest += " " + std::to_string(latest_show_line(m)) + " on " + m.name + ",";

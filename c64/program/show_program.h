@@ -2,14 +2,19 @@
 // show program (c64/program/show.asm) plays the tune from a raster interrupt and runs
 // one or two fade players (c64/player/fade_player.h) through the fade-in, a
 // hold and the fade-out.  Where everything lies is planned per program,
-// around the tune: the show program at $0801, the VIC-II's screen and bitmap
-// in the first bank the tune leaves free, the players wherever they fit
-// below $d000, and a tune under the KERNAL loaded below $d000 and moved up
-// by the program at its start (a LOAD must not write into the I/O area).
+// around the tune, before anything is built (c64/program/memory_plan.h):
+// the show program at $0801, the VIC-II's screen and bitmap in the first
+// bank the tune leaves free, the players wherever they fit below $d000, and
+// a tune under the KERNAL loaded below $d000 and moved up by the program at
+// its start (a LOAD must not write into the I/O area).  Then each player is
+// built once at its place and the file written (c64/program/show_image.h).
+// What the program makes of a tune beside it is in c64/program/show_tune.h.
 #pragma once
 
 #include "c64/fade/c64_fade.h"
 #include "c64/machine/memory_map.h"
+#include "c64/program/memory_plan.h"
+#include "c64/program/show_tune.h"
 #include "c64/tune/psid.h"
 #include "c64/tune/tune_footprint.h"
 
@@ -18,7 +23,6 @@
 #include <string>
 #include <vector>
 
-inline constexpr int show_zero_page = 0xf0;         // the fade players' bytes by default, $f0-$f4
 inline constexpr int show_interrupt_line = 251;     // the first line of the lower border
 inline constexpr int max_hold_seconds = 1300;       // 65,000 fiftieths of a second
 inline constexpr int pal_frame_us = 19950;          // a PAL video frame: 312 x 63 cycles at 985,248 Hz
@@ -42,28 +46,6 @@ struct show_program {
     long worst_step_cycles = 0;         // with a footprint: the slowest fade step of any player
     int steps_too_heavy = 0;            // Koala steps whose colours may not all land behind the beam
 };
-
-// The usable cycles of a PAL frame with the bitmap shown: 19,656 less the 25 bad lines'
-// 1,075 (43 each), in which the VIC-II stops the CPU.
-inline constexpr long show_frame_cycles = 19'656 - 25 * 43;
-
-// Where the fade players' 5 zero-page bytes go beside a tune: show_zero_page when the tune
-// touches none of them, else the highest 5 bytes from $02 up that it does not touch; -1 when
-// there are none.
-int choose_player_zero_page(const tune_footprint& footprint);
-
-// The frame budget of a fade step beside the tune: in frames_per_step frames the tune plays
-// once each, and the step must fit in what is left. needed and available in cycles.
-struct show_budget {
-    int frames_per_step = 1;
-    long needed = 0;     // frames_per_step worst play calls and the worst step
-    long available = 0;  // frames_per_step usable frames
-};
-show_budget show_frame_budget(int delay_ms, long worst_play_cycles, long worst_step_cycles);
-
-// Why the tune cannot lie where it loads beside the program (over the program at $0801, the
-// I/O area or the interrupt vectors), or "" when it can.
-std::string show_tune_clash(const psid_tune& tune);
 
 // Plans and builds the program for picture (Koala or Art Studio, by kind), first_grid's fade
 // and, for a sequence, second_grid's fade-out. False with a plain reason when the kind is

@@ -103,3 +103,19 @@ bool psid_song_uses_cia(const psid_tune& tune, int song)
     const int bit = std::min(song - 1, 31);
     return ((tune.speed >> bit) & 1u) != 0;
 }
+
+int psid_chosen_song(const psid_tune& tune, int requested) { return requested == 0 ? tune.start_song : requested; }
+
+std::string psid_song_count_problem(const psid_tune& tune, int song)
+{
+    if (song <= tune.songs)
+        return "";
+    return "the tune has " + std::to_string(tune.songs) + " song" + (tune.songs == 1 ? "" : "s") + ", not " +
+           std::to_string(song);
+}
+
+int psid_clock(const psid_tune& tune)
+{
+    const int clock = (tune.flags >> 2) & 3;
+    return clock == 1 || clock == 2 ? clock : 0;
+}

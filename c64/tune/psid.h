@@ -38,3 +38,12 @@ struct psid_tune {
 
 // Whether song (1..songs) is timed by CIA 1 instead of the video frame.
 bool psid_song_uses_cia(const psid_tune& tune, int song);
+
+// The song to play: requested (1..), or the tune's start song when requested is 0.
+int psid_chosen_song(const psid_tune& tune, int requested);
+
+// Why the tune has no song number song ("the tune has 3 songs, not 4"), or "" when it has.
+std::string psid_song_count_problem(const psid_tune& tune, int song);
+
+// The tune's clock from its header's flags (bits 2-3): 1 PAL, 2 NTSC, 0 either or unknown.
+int psid_clock(const psid_tune& tune);

@@ -1,6 +1,6 @@
 // The PSID reader: every header version, both ways of giving the load
 // address, and each kind of file a program cannot play refused with its
-// reason.
+// reason; the song and the clock a program takes from a tune.
 #include "c64/tune/psid.h"
 #include "tests/support/c64_files.h"
 
@@ -113,5 +113,24 @@ TEST(psid, refuses_what_no_program_can_play)
         std::string reason;
         EXPECT_FALSE(parse_psid(std::span(whole).first(size), tune, reason)) << size;
         EXPECT_FALSE(reason.empty());
+    }
+}
+
+TEST(psid, the_song_to_play_and_the_clock)
+{
+    psid_tune tune;
+    tune.songs = 3;
+    tune.start_song = 2;
+    EXPECT_EQ(psid_chosen_song(tune, 0), 2);
+    EXPECT_EQ(psid_chosen_song(tune, 3), 3);
+    EXPECT_EQ(psid_song_count_problem(tune, 3), "");
+    EXPECT_EQ(psid_song_count_problem(tune, 4), "the tune has 3 songs, not 4");
+    tune.songs = 1;
+    EXPECT_EQ(psid_song_count_problem(tune, 2), "the tune has 1 song, not 2");
+    // Bits 2-3 of the flags: 1 PAL, 2 NTSC; 0 (unknown) and 3 (either) both play once per frame.
+    const std::pair<int, int> clocks[] = {{0x00, 0}, {0x14, 1}, {0x18, 2}, {0x1c, 0}, {0x3b, 2}};
+    for (const auto& [flags, clock] : clocks) {
+        tune.flags = flags;
+        EXPECT_EQ(psid_clock(tune), clock) << flags;
     }
 }

@@ -1,0 +1,140 @@
+// The checks run in the order the program has always given its reasons in:
+// the song, its timing, the measurement, then the zero page; the first
+// refusal is the one said.  A tune that cannot lie where it loads is not
+// measured here: the memory plan refuses it, with the map of what was placed.
+#include "c64/program/show_tune.h"
+
+#include "c64/player/fade_player.h"
+#include "c64/program/fade_program.h"
+#include "c64/program/memory_plan.h"
+#include "core/number_text.h"
+
+#include <array>
+
+namespace {
+
+// The first byte of the players' zero page from start that the tune touches, or -1.
+int first_touched(const tune_footprint& footprint, int start)
+{
+    for (int address = start; address < start + player_zero_page_size; ++address)
+        if (footprint_touches_zero_page(footprint, address))
+            return address;
+    return -1;
+}
+
+// The players' zero page as "$f0-$f4".
+std::string player_zero_page_text(int start)
+{
+    std::string text = "$";
+    text += hex_address(start).substr(3);
+    text += "-$";
+    text += hex_address(start + player_zero_page_size - 1).substr(3);
+    return text;
+}
+
+std::string show_budget_warning(const show_budget& budget, int delay_ms)
+{
+    if (budget.needed <= budget.available)
+        return "";
+    return "the worst play call and the worst fade step need " + with_commas(budget.needed) + " cycles, more than the " +
+           with_commas(budget.available) + " of " + std::to_string(budget.frames_per_step) + " frame" +
+           (budget.frames_per_step == 1 ? "" : "s") + " a step has at --delay " + std::to_string(delay_ms) +
+           ": the fade will slow down there (the tune keeps its pace)";
+}
+
+std::string show_tune_map_text(const tune_footprint& footprint, int zero_page, const show_budget& budget, int delay_ms)
+{
+    std::string extra;
+    for (const memory_range& r : footprint.extra_ram)
+        extra += (extra.empty() ? "" : ", ") + hex_address(r.start) + "-" + hex_address(r.end - 1);
+    std::array<bool, 256> touched{};
+    for (std::size_t i = 0; i < touched.size(); ++i)
+        touched[i] = footprint.zero_page_written[i] || footprint.zero_page_read[i];
+    std::string text = "tune, measured over " + with_commas(footprint.play_calls) + " play calls:\n";
+    text += "  zero page written: " + zero_page_text(footprint.zero_page_written) + "\n";
+    text += "  zero page read or written: " + zero_page_text(touched) + "\n";
+    text += "  RAM written outside its file: " + (extra.empty() ? std::string("none") : extra) + "\n";
+    text += "  init: " + with_commas(footprint.init_cycles) + " cycles; worst play call: " +
+            with_commas(footprint.worst_play_cycles) + " cycles (call " + with_commas(footprint.worst_play_call) + ")\n";
+    text += "fade players' zero page: " + player_zero_page_text(zero_page) + "\n";
+    const long worst_step = budget.needed - budget.frames_per_step * footprint.worst_play_cycles;
+    text += "frame budget: a fade step has " + std::to_string(budget.frames_per_step) + " frame" +
+            (budget.frames_per_step == 1 ? "" : "s") + " at --delay " + std::to_string(delay_ms) + " (" +
+            with_commas(budget.available) + " cycles, " + with_commas(show_frame_cycles) +
+            " a frame beside the bad lines); " + std::to_string(budget.frames_per_step) + " x " +
+            with_commas(footprint.worst_play_cycles) + " worst play + " + with_commas(worst_step) +
+            " worst fade step = " + with_commas(budget.needed) + " cycles: " +
+            (budget.needed <= budget.available ? "fits" : "does not fit") + "\n";
+    return text;
+}
+
+}  // namespace
+
+int choose_player_zero_page(const tune_footprint& footprint)
+{
+    if (first_touched(footprint, show_zero_page) < 0)
+        return show_zero_page;
+    for (int start = player_max_zero_page; start >= player_min_zero_page; --start)
+        if (first_touched(footprint, start) < 0)
+            return start;
+    return -1;
+}
+
+show_budget show_frame_budget(int delay_ms, long worst_play_cycles, long worst_step_cycles)
+{
+    show_budget budget;
+    budget.frames_per_step = video_frames_per_fade_frame(delay_ms);
+    budget.needed = budget.frames_per_step * worst_play_cycles + worst_step_cycles;
+    budget.available = budget.frames_per_step * show_frame_cycles;
+    return budget;
+}
+
+show_tune_check check_show_tune(const psid_tune& tune, int requested_song, std::optional<int> zero_page)
+{
+    show_tune_check check;
+    check.song = psid_chosen_song(tune, requested_song);
+    check.zero_page = zero_page.value_or(show_zero_page);
+    if (check.error = psid_song_count_problem(tune, check.song); !check.error.empty())
+        return check;
+    if (psid_song_uses_cia(tune, check.song)) {
+        check.error = "song " + std::to_string(check.song) +
+                      " is timed by a CIA timer; the program plays tunes once per video frame only";
+        return check;
+    }
+    std::string reason;
+    if (show_tune_clash(tune).empty() && !measure_tune(tune, check.song, check.footprint, reason)) {
+        check.error = "the tune cannot be measured: " + reason;
+        return check;
+    }
+    if (zero_page) {
+        if (const int touched = first_touched(check.footprint, *zero_page); touched >= 0)
+            check.error = "the tune uses the zero page at $" + hex_address(touched).substr(3) + ", inside --zp " +
+                          player_zero_page_text(*zero_page);
+        return check;
+    }
+    check.zero_page = choose_player_zero_page(check.footprint);
+    if (check.zero_page < 0)
+        check.error = "the tune uses so much of the zero page that no " + std::to_string(player_zero_page_size) +
+                      " bytes in a row are left for the fade players";
+    return check;
+}
+
+std::string show_heavy_steps_warning(int steps_too_heavy, bool with_tune)
+{
+    if (steps_too_heavy <= 0)
+        return "";
+    const bool one = steps_too_heavy == 1;
+    return std::to_string(steps_too_heavy) + " fade step" + (one ? "" : "s") + " change" + (one ? "s" : "") +
+           " more colours than can be written behind the beam" + (with_tune ? " beside the tune's play routine" : "") +
+           " on every machine: " + (one ? "it" : "they") + " may show half-drawn cells for a frame";
+}
+
+
+show_tune_report report_show_tune(const show_tune_check& check, long worst_step_cycles, int delay_ms)
+{
+    show_tune_report report;
+    report.budget = show_frame_budget(delay_ms, check.footprint.worst_play_cycles, worst_step_cycles);
+    report.warning = show_budget_warning(report.budget, delay_ms);
+    report.map_text = show_tune_map_text(check.footprint, check.zero_page, report.budget, delay_ms);
+    return report;
+}

@@ -1,0 +1,140 @@
+// The show program's rules for a tune: the song it plays and why it refuses
+// one, where the fade players' zero page goes beside the tune, and what it
+// says about the frame budget and heavy steps once the program is built.
+#include "c64/program/show_tune.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::uint8_t rts = 0x60, jam = 0x02, sta_zp = 0x85;
+
+// A tune at load: init at load (rts), play at load + 1 (code, then rts).
+psid_tune small_tune(std::vector<std::uint8_t> play_code, int load = 0x1000)
+{
+    psid_tune tune;
+    tune.load = load;
+    tune.init = load;
+    tune.play = load + 1;
+    tune.songs = 3;
+    tune.start_song = 2;
+    tune.data.assign(0x200, 0);
+    tune.data[0] = rts;
+    std::ranges::copy(play_code, tune.data.begin() + 1);
+    tune.data[play_code.size() + 1] = rts;
+    tune.end = load + static_cast<int>(tune.data.size());
+    return tune;
+}
+
+std::vector<std::uint8_t> stores_to(std::initializer_list<int> addresses)
+{
+    std::vector<std::uint8_t> code;
+    for (const int address : addresses) {
+        code.push_back(sta_zp);
+        code.push_back(static_cast<std::uint8_t>(address));
+    }
+    return code;
+}
+
+}  // namespace
+
+TEST(show_tune, plays_the_song_asked_for_and_refuses_what_it_cannot_play)
+{
+    struct tune_case {
+        psid_tune tune;
+        int song;  // 0: the start song
+        std::optional<int> zero_page;
+        std::string error;
+        int played, zero_page_chosen;
+    };
+    psid_tune one_song = small_tune({});
+    one_song.songs = one_song.start_song = 1;
+    psid_tune by_cia = small_tune({});
+    by_cia.speed = 0x4;  // song 3
+    psid_tune jams = small_tune({});
+    jams.data[1] = jam;
+    psid_tune jams_over_the_program = jams;  // where it cannot lie: not measured, the plan refuses it
+    jams_over_the_program.load = jams_over_the_program.init = 0x0700;
+    jams_over_the_program.play = 0x0701;
+    jams_over_the_program.end = 0x0900;
+    std::vector<std::uint8_t> every_fifth;
+    for (int address = 0x02; address < 0x100; address += 5) {
+        every_fifth.push_back(sta_zp);
+        every_fifth.push_back(static_cast<std::uint8_t>(address));
+    }
+    const tune_case cases[] = {
+        {small_tune({}), 0, std::nullopt, "", 2, 0xf0},
+        {small_tune({}), 3, 0x40, "", 3, 0x40},
+        {small_tune({}), 4, std::nullopt, "the tune has 3 songs, not 4", 4, 0xf0},
+        {one_song, 2, std::nullopt, "the tune has 1 song, not 2", 2, 0xf0},
+        {by_cia, 3, std::nullopt, "song 3 is timed by a CIA timer; the program plays tunes once per video frame only", 3,
+         0xf0},
+        {by_cia, 0, std::nullopt, "", 2, 0xf0},
+        {jams, 0, std::nullopt, "the tune cannot be measured: ", 2, 0xf0},
+        {jams_over_the_program, 0, std::nullopt, "", 2, 0xf0},
+        {small_tune(stores_to({0xf2})), 0, std::nullopt, "", 2, 0xfb},
+        {small_tune(stores_to({0xf2, 0xfb})), 0, std::nullopt, "", 2, 0xf6},
+        {small_tune(stores_to({0xf2})), 0, 0xf0, "the tune uses the zero page at $f2, inside --zp $f0-$f4", 2, 0xf0},
+        {small_tune(stores_to({0xf2})), 0, 0xed, "", 2, 0xed},
+        {small_tune(every_fifth), 0, std::nullopt,
+         "the tune uses so much of the zero page that no 5 bytes in a row are left for the fade players", 2, -1},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const tune_case& c = cases[i];
+        const show_tune_check check = check_show_tune(c.tune, c.song, c.zero_page);
+        EXPECT_TRUE(check.error.starts_with(c.error) && (check.error.empty() == c.error.empty()))
+            << i << ": " << check.error;
+        EXPECT_EQ(check.song, c.played) << i;
+        EXPECT_EQ(check.zero_page, c.zero_page_chosen) << i;
+        const bool measured = c.error.empty() && c.tune.load != 0x0700;
+        EXPECT_EQ(check.footprint.play_calls > 0, measured || c.error.starts_with("the tune uses")) << i;
+    }
+}
+
+TEST(show_tune, warns_when_a_step_and_the_play_call_overrun_their_frames)
+{
+    struct budget_case {
+        int delay_ms;
+        long worst_play, worst_step;
+        int frames;
+    };
+    const budget_case cases[] = {
+        {40, 9'256, 27'906, 2},  // 2 x 9,256 + 27,906 = 46,418 of 2 x 18,581 = 37,162: over
+        {40, 2'000, 20'000, 2},
+        {20, 2'000, 16'581, 1},  // exactly the frame
+        {20, 2'000, 16'582, 1},
+        {100, 12'000, 40'000, 5},
+    };
+    for (const budget_case& c : cases) {
+        show_tune_check check;
+        check.footprint.worst_play_cycles = c.worst_play;
+        check.zero_page = 0x40;
+        const show_tune_report report = report_show_tune(check, c.worst_step, c.delay_ms);
+        const long needed = c.frames * c.worst_play + c.worst_step;
+        const long available = c.frames * show_frame_cycles;
+        EXPECT_EQ(report.budget.frames_per_step, c.frames);
+        EXPECT_EQ(report.budget.needed, needed);
+        EXPECT_EQ(report.budget.available, available);
+        EXPECT_EQ(report.warning.empty(), needed <= available) << report.warning;
+        EXPECT_NE(report.map_text.find("fade players' zero page: $40-$44\n"), std::string::npos);
+        EXPECT_TRUE(report.map_text.ends_with(needed <= available ? ": fits\n" : ": does not fit\n")) << report.map_text;
+    }
+    show_tune_check check;
+    check.footprint.worst_play_cycles = 9'256;
+    EXPECT_EQ(report_show_tune(check, 27'906, 40).warning,
+              "the worst play call and the worst fade step need 46,418 cycles, more than the 37,162 of 2 frames a step "
+              "has at --delay 40: the fade will slow down there (the tune keeps its pace)");
+}
+
+TEST(show_tune, names_heavy_steps_one_or_many_beside_a_tune_or_not)
+{
+    EXPECT_EQ(show_heavy_steps_warning(0, true), "");
+    EXPECT_EQ(show_heavy_steps_warning(1, true),
+              "1 fade step changes more colours than can be written behind the beam beside the tune's play routine on "
+              "every machine: it may show half-drawn cells for a frame");
+    EXPECT_EQ(show_heavy_steps_warning(7, false),
+              "7 fade steps change more colours than can be written behind the beam on every machine: they may show "
+              "half-drawn cells for a frame");
+}
