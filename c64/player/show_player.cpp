@@ -104,14 +104,8 @@ void emit_switched(code_context& c, const std::string& tag)
     op(c, sta, absolute, at(n("back")));
 }
 
-}  // namespace
-
-// The show program's player. Its step draws into the screen matrix not shown; for a Koala
-// picture it walks the lists of the cell groups (c64_cell_groups) and puts every list of steps
-// 1..15 it finds into its group's queue. The commit then writes the colours of the queued lists
-// group by group behind the beam, so it spends time only on lists that change colour, and a
-// group as small as a row can be written as soon as the beam has fetched it.
-void emit_show_player(code_context& c, const player_settings& settings, const c64_fade_tables& tables)
+// The entry points and the variables.
+void emit_variables(code_context& c, const player_settings& settings, const c64_fade_tables& tables)
 {
     asm_program& p = c.program;
     const namer& n = c.name;
@@ -155,7 +149,12 @@ void emit_show_player(code_context& c, const player_settings& settings, const c6
         asm_label(p, n("queue_heads"));
         asm_bytes(p, std::vector<std::uint8_t>(static_cast<std::size_t>(queue_size * groups)));
     }
+}
 
+void emit_init(code_context& c, const player_settings& settings)
+{
+    asm_program& p = c.program;
+    const namer& n = c.name;
     emit_routine_block(p, {
         "init: frame 0 into the buffer not shown, shown at the end of a video frame with",
         "its colours, then into the other buffer too.",
@@ -204,7 +203,13 @@ void emit_show_player(code_context& c, const player_settings& settings, const c6
     emit_switched(c, "init_");
     emit_fill_back(c, "other_");
     op(c, rts);
+}
 
+void emit_step(code_context& c)
+{
+    asm_program& p = c.program;
+    const namer& n = c.name;
+    const auto groups = static_cast<int>(c64_cell_groups.size());
     emit_routine_block(p, {
         "step: the next frame (1..272) into the buffer not shown. The buffer holds the",
         "frame before the last, so the cells of values frame - 16 .. frame - 1 are drawn",
@@ -227,7 +232,13 @@ void emit_show_player(code_context& c, const player_settings& settings, const c6
     });
     asm_label(p, n("drawn"));
     emit_step_tail(c);
+}
 
+void emit_commit(code_context& c, const player_settings& settings)
+{
+    asm_program& p = c.program;
+    const namer& n = c.name;
+    const auto groups = static_cast<int>(c64_cell_groups.size());
     emit_routine_block(p, {
         "commit: shows the frame step drew at the end of a video frame: writes colour",
         "memory group by group once the beam has fetched the group's rows, before it",
@@ -266,3 +277,12 @@ void emit_show_player(code_context& c, const player_settings& settings, const c6
     op(c, rts);
 }
 
+}  // namespace
+
+void emit_show_player(code_context& c, const player_settings& settings, const c64_fade_tables& tables)
+{
+    emit_variables(c, settings, tables);
+    emit_init(c, settings);
+    emit_step(c);
+    emit_commit(c, settings);
+}
