@@ -10,13 +10,18 @@
 // return less the interrupts that came while it ran.  A line per grid: the
 // cycles of one interrupt (play routine included), the worst step of frames
 // 101..115, and their sum.  Then, with 500 cells and 40 ms per fade frame,
-// whether every step started two video frames after the one before, in all
-// 272 frames: the fade kept its pace.
+// on PAL and on NTSC: the pace the viewer sees, from the moments the
+// interrupt shows each fade frame (the switches of $d018) over all 272
+// frames.  The fade keeps its pace when no fade frame stays on screen longer
+// than its 40 ms rounded up to whole video frames (PAL: exactly two; NTSC:
+// two or three) and the average stays within 1% of 40 ms.  (The steps' own
+// starts say nothing of it: a step starts wherever its interrupt ends.)
 #include "tests/c64/model/c64_machine.h"
 #include "tests/c64/model/machine_screen.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -28,12 +33,19 @@ namespace {
 struct run_figures {
     long interrupt = 0;   // the longest interrupt, entry sequence to RTI
     long worst_step = 0;  // frames 101..115, the interrupts inside taken out
-    bool kept_pace = true;
-    int slowest_gap = 0;  // video frames between step starts, the most
+    int slowest_gap = 0;  // video frames between two fade frames shown, the most
+    double average_ms = 0;  // between the first and the last fade frame shown
 };
 
+double frame_ms(video_standard video)
+{
+    const video_timing t = timing_of(video);
+    const double clock = video == video_standard::pal ? 985248.6 : 1022727.3;
+    return 1000.0 * static_cast<double>(t.cycles_per_frame()) / clock;
+}
+
 bool run(const std::string& fade, const std::string& picture, const std::string& tune, const std::string& scratch,
-         int changing, int delay_ms, run_figures& figures)
+         int changing, int delay_ms, run_figures& figures, video_standard video = video_standard::pal)
 {
     std::vector<std::uint8_t> grid(1000, 0);
     for (int i = 0; i < changing; ++i)
@@ -51,25 +63,27 @@ bool run(const std::string& fade, const std::string& picture, const std::string&
     const std::vector<std::uint8_t> prg = read_whole_file(prg_path);
     const auto labels = read_vice_label_file(labels_path);
     auto m = std::make_unique<c64_machine>();
-    if (!machine_start_program(*m, prg))
+    machine_boot_options boot;
+    boot.video = video;
+    if (!machine_start_program(*m, prg, boot))
         return false;
+    // The video frames in which a new fade frame shows: $d018 changed during the one before.
+    std::vector<std::uint64_t> shown;
+    int matrix = -1;
+    m->on_frame = [&](c64_machine& machine, std::uint64_t frame) {
+        const int now = machine.vic.registers[0x18];
+        if (now != matrix && (machine.vic.registers[0x11] & 0x10) != 0)
+            shown.push_back(frame);
+        matrix = now;
+    };
     const std::uint16_t step = labels.at("link_in_step");
     const std::uint16_t rti = labels.at("nmi");
     m->breakpoints[rti] = 1;
     long interrupts_cycles = 0;
-    std::uint64_t last_start_frame = 0;
     for (int frame = 1; frame <= 272; ++frame) {
         if (!machine_run_until_pc(*m, step, 40 * pal_cycles_per_frame))
             return false;
         const std::uint64_t entered = m->cycle;
-        const std::uint64_t start_frame = machine_frame(*m);
-        if (frame > 1) {
-            const int gap = static_cast<int>(start_frame - last_start_frame);
-            figures.slowest_gap = std::max(figures.slowest_gap, gap);
-            if (gap != (delay_ms + 10) / 20)
-                figures.kept_pace = false;
-        }
-        last_start_frame = start_frame;
         const std::uint16_t back = static_cast<std::uint16_t>(
             (m->ram[static_cast<std::uint16_t>(0x101 + m->cpu.s)] | m->ram[static_cast<std::uint16_t>(0x102 + m->cpu.s)] << 8) + 1);
         long inside = 0;
@@ -94,6 +108,14 @@ bool run(const std::string& fade, const std::string& picture, const std::string&
         if (frame >= 101 && frame <= 115)
             figures.worst_step = std::max(figures.worst_step, own);
     }
+    // The last step's frame shows at the next switch.
+    machine_run_until_raster(*m, machine_frame(*m) + 4, 0);
+    for (std::size_t i = 1; i < shown.size(); ++i)
+        figures.slowest_gap = std::max(figures.slowest_gap, static_cast<int>(shown[i] - shown[i - 1]));
+    if (shown.size() > 1)
+        figures.average_ms = static_cast<double>(shown.back() - shown.front()) * frame_ms(video) /
+                             static_cast<double>(shown.size() - 1);
+    (void)delay_ms;
     return true;
 }
 
@@ -115,13 +137,21 @@ int main(int argc, char** argv)
         std::printf("| %d | %ld | %ld | %ld | %.2f |\n", changing, figures.interrupt, figures.worst_step, sum,
                     static_cast<double>(sum) / pal_cycles_per_frame);
     }
-    run_figures paced;
-    if (!run(argv[1], argv[2], argv[3], argv[4], 500, 40, paced))
-        return 1;
-    std::printf("\n500 changing cells, 40 ms per fade frame (two video frames): %s (most video frames between two "
-                "steps: %d)\n",
-                paced.kept_pace ? "every step started two frames after the last, the fade kept its pace"
-                                : "MISS: the fade lost its pace",
-                paced.slowest_gap);
+    std::printf("\n500 changing cells, 40 ms per fade frame, over all 272 fade frames:\n");
+    bool kept = true;
+    for (const video_standard video : {video_standard::pal, video_standard::ntsc}) {
+        run_figures paced;
+        if (!run(argv[1], argv[2], argv[3], argv[4], 500, 40, paced, video))
+            return 1;
+        const double ms = frame_ms(video);
+        // A fade frame lasts its delay in whole PAL frames of 19.95 ms, on every machine.
+        const int most = static_cast<int>(std::ceil(2 * 19.95 / ms - 1e-9));
+        const bool pace = paced.slowest_gap <= most && std::abs(paced.average_ms - 40.0) <= 0.4;
+        kept = kept && pace;
+        std::printf("  %s: %.2f ms per fade frame on average, at most %d video frames for one (goal: %d): %s\n",
+                    video == video_standard::pal ? "PAL" : "NTSC", paced.average_ms, paced.slowest_gap, most,
+                    pace ? "the fade kept its pace" : "MISS: the fade lost its pace");
+    }
+    (void)kept;
     return 0;
 }
