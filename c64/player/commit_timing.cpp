@@ -17,7 +17,7 @@ struct machine_timing {
 constexpr int bad_line_stall = 43;
 constexpr int interrupt_cycles = 250;  // the show program's interrupt around the play routine
 constexpr int last_start_line = 240;   // well above the interrupt's line
-// The commit's code, counted from c64_fade_player.cpp: a colour write per cell, the queue's loop
+// The commit's code, counted from show_player.cpp: a colour write per cell, the queue's loop
 // per list, the wait and the queue's test per group; and what every deadline keeps in hand.
 constexpr int cycles_per_cell = 20;
 constexpr int cycles_per_list = 36;

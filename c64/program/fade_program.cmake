@@ -1,6 +1,6 @@
 # The programs of `dusklet-fade prg`: c64/program/fade.asm assembled with 64tass for
 # multicolour and hires pictures and c64/program/show.asm (the program with a tune or
-# a sequence), turned into C++ for the core to embed (c64_fade_code.cpp with
+# a sequence), turned into C++ for the core to embed (generated c64_fade_code.cpp with
 # the binaries, c64_layout.h with layout.asm's memory map, c64_show.h with
 # show.asm's labels).  Included by the top CMakeLists.txt;
 # sets c64_fade_generated to the generated sources.
