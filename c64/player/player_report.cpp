@@ -119,6 +119,32 @@ long clean_cells(const player_cycles& cycles, bool pal)
     return spare > 0 ? spare / cycles.cell_most : 0;
 }
 
+// The Koala background rule as the header states it.
+void add_koala_rule(std::vector<std::string>& lines, const background_switch& rule)
+{
+    const auto colour = [](int c) { return c == 0 ? std::string("black") : "colour " + std::to_string(c); };
+    lines.push_back("The Koala background rule: the picture's background only while every cell shows");
+    lines.push_back("its own colours, else black: here " + colour(rule.before) + " in frames 0.." +
+                    std::to_string(rule.frame - 1) + ", " + colour(rule.after) + " from frame " +
+                    std::to_string(rule.frame) + " on.");
+}
+
+// The cycles of init and step as the header states them.
+void add_step_cycles(std::vector<std::string>& lines, const player_cycles& cycles)
+{
+    lines.insert(lines.end(), {
+        "Cycles (the JSR, the JMP behind the entry point and the RTS included):",
+        "  init: " + with_commas(cycles.init) + ".",
+        "  step: " + with_commas(cycles.fixed_least) + " to " + with_commas(cycles.fixed_most) +
+            " with no cell in its fade window (the fixed cost, by frame);",
+        "        each cell in its fade window adds " + std::to_string(cycles.cell_least) + " or " +
+            std::to_string(cycles.cell_most) + ".",
+        "  This picture and fade: the slowest step takes " + with_commas(cycles.slowest) + " cycles (frame " +
+            std::to_string(cycles.slowest_frame) + ", " + std::to_string(cycles.slowest_cells) +
+            " cells in their fade window).",
+    });
+}
+
 }  // namespace
 
 std::vector<std::string> in_place_header_lines(const fade_player& player, const player_settings& settings,
@@ -174,24 +200,11 @@ std::vector<std::string> in_place_header_lines(const fade_player& player, const 
         "Set up the VIC-II yourself: bank, screen memory at " + hex_address(settings.screen) + ", the bitmap, " +
             (player.hires ? "hires" : "multicolour") + " bitmap mode.",
     });
-    if (!player.hires) {
-        const auto colour = [](int c) { return c == 0 ? std::string("black") : "colour " + std::to_string(c); };
-        lines.push_back("The Koala background rule: the picture's background only while every cell shows");
-        lines.push_back("its own colours, else black: here " + colour(rule.before) + " in frames 0.." +
-                        std::to_string(rule.frame - 1) + ", " + colour(rule.after) + " from frame " +
-                        std::to_string(rule.frame) + " on.");
-    }
+    if (!player.hires)
+        add_koala_rule(lines, rule);
+    lines.push_back("");
+    add_step_cycles(lines, cycles);
     lines.insert(lines.end(), {
-        "",
-        "Cycles (the JSR, the JMP behind the entry point and the RTS included):",
-        "  init: " + with_commas(cycles.init) + ".",
-        "  step: " + with_commas(cycles.fixed_least) + " to " + with_commas(cycles.fixed_most) +
-            " with no cell in its fade window (the fixed cost, by frame);",
-        "        each cell in its fade window adds " + std::to_string(cycles.cell_least) + " or " +
-            std::to_string(cycles.cell_most) + ".",
-        "  This picture and fade: the slowest step takes " + with_commas(cycles.slowest) + " cycles (frame " +
-            std::to_string(cycles.slowest_frame) + ", " + std::to_string(cycles.slowest_cells) +
-            " cells in their fade window).",
         "  A PAL frame has 19,656 cycles, less what the bitmap's bad lines take (about 18,000 are left).",
         "",
         "Clean frames: the VIC-II reads a row's screen bytes and colour nibbles once a frame, on",
@@ -318,24 +331,11 @@ std::vector<std::string> double_buffered_header_lines(const fade_player& player,
         "Set up the VIC-II yourself: the bank (both matrices lie in it), the bitmap's bit of",
         "$d018, " + std::string(player.hires ? "hires" : "multicolour") + " bitmap mode.",
     });
-    if (!player.hires) {
-        const auto colour = [](int c) { return c == 0 ? std::string("black") : "colour " + std::to_string(c); };
-        lines.push_back("The Koala background rule: the picture's background only while every cell shows");
-        lines.push_back("its own colours, else black: here " + colour(rule.before) + " in frames 0.." +
-                        std::to_string(rule.frame - 1) + ", " + colour(rule.after) + " from frame " +
-                        std::to_string(rule.frame) + " on.");
-    }
+    if (!player.hires)
+        add_koala_rule(lines, rule);
+    lines.push_back("");
+    add_step_cycles(lines, cycles);
     lines.insert(lines.end(), {
-        "",
-        "Cycles (the JSR, the JMP behind the entry point and the RTS included):",
-        "  init: " + with_commas(cycles.init) + ".",
-        "  step: " + with_commas(cycles.fixed_least) + " to " + with_commas(cycles.fixed_most) +
-            " with no cell in its fade window (the fixed cost, by frame);",
-        "        each cell in its fade window adds " + std::to_string(cycles.cell_least) + " or " +
-            std::to_string(cycles.cell_most) + ".",
-        "  This picture and fade: the slowest step takes " + with_commas(cycles.slowest) + " cycles (frame " +
-            std::to_string(cycles.slowest_frame) + ", " + std::to_string(cycles.slowest_cells) +
-            " cells in their fade window).",
         "  show: " + with_commas(cycles.show_most) + " at most for this picture and fade" +
             (player.hires ? "." : "; a group of cells whose colours"),
     });
