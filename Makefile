@@ -57,7 +57,8 @@ fuzz: deps
 	  fi; \
 	done
 
-# Not part of `make test`: timings belong to a quiet release build.
+# Not part of `make test`: timings belong to a quiet release build. Each script also writes
+# its figures to build-release/speed-page/; the last step puts them into docs/speed.md.
 bench: deps
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-release
@@ -67,10 +68,11 @@ bench: deps
 	tools/bench/bench-render build-release
 	tools/bench/bench-c64 build-release
 	tools/bench/bench-tune build-release
-	tools/bench/bench-fuzz
+	tools/bench/bench-fuzz --section-dir build-release
 	$(MAKE) windows
 	nice cmake --build $(WINDOWS_DIR) -j2 --target startup_probe
 	tools/bench/bench-windows build-release $(WINDOWS_DIR)
+	tools/bench/write-speed-page build-release docs/speed.md
 
 # The Debian package of the build, dusklet_<version>_amd64.deb, in $(BUILD_DIR)/.
 deb: build
