@@ -9,27 +9,49 @@ namespace {
 using enum mnemonic;
 using enum address_mode;
 
-const std::vector<opcode_entry> opcodes{
-    {lda, immediate, 0xa9, 2, false},  {lda, zero_page, 0xa5, 3, false}, {lda, absolute, 0xad, 4, false},
-    {lda, absolute_x, 0xbd, 4, true},  {lda, absolute_y, 0xb9, 4, true}, {ldx, immediate, 0xa2, 2, false},
-    {ldx, zero_page, 0xa6, 3, false},  {ldx, absolute, 0xae, 4, false},  {ldx, absolute_y, 0xbe, 4, true},
-    {ldy, immediate, 0xa0, 2, false},  {ldy, zero_page, 0xa4, 3, false}, {ldy, absolute, 0xac, 4, false},
-    {ldy, absolute_x, 0xbc, 4, true},  {sta, zero_page, 0x85, 3, false}, {sta, absolute, 0x8d, 4, false},
-    {sta, absolute_x, 0x9d, 5, false}, {sta, absolute_y, 0x99, 5, false}, {stx, zero_page, 0x86, 3, false},
-    {stx, absolute, 0x8e, 4, false},   {cmp, immediate, 0xc9, 2, false}, {cmp, zero_page, 0xc5, 3, false},
-    {cmp, absolute, 0xcd, 4, false},   {sbc, absolute, 0xed, 4, false},  {inc, zero_page, 0xe6, 5, false},
-    {dec, zero_page, 0xc6, 5, false},  {inx, implied, 0xe8, 2, false},   {dex, implied, 0xca, 2, false},
-    {tax, implied, 0xaa, 2, false},    {clc, implied, 0x18, 2, false},   {rts, implied, 0x60, 6, false},
-    {jmp, absolute, 0x4c, 3, false},   {beq, relative, 0xf0, 2, false},  {bne, relative, 0xd0, 2, false},
-    {bcc, relative, 0x90, 2, false},   {bcs, relative, 0xb0, 2, false},  {bit, absolute, 0x2c, 4, false},
-    {bmi, relative, 0x30, 2, false},   {sec, implied, 0x38, 2, false},   {inc, absolute, 0xee, 6, false},
-    {txa, implied, 0x8a, 2, false},    {sty, absolute, 0x8c, 4, false},  {cpy, absolute, 0xcc, 4, false},
-    {iny, implied, 0xc8, 2, false},    {ora, absolute_x, 0x1d, 4, true},  {and_, immediate, 0x29, 2, false},
+// The opcodes the fade code uses, by mnemonic and mode; their bytes and cycles come from the
+// opcode table.
+struct instruction_form {
+    mnemonic op;
+    address_mode mode;
 };
 
-constexpr std::array<std::string_view, 28> mnemonic_names{
-    "lda", "ldx", "ldy", "sta", "stx", "cmp", "sbc", "inc", "dec", "inx", "dex", "tax", "clc",
-    "rts", "jmp", "beq", "bne", "bcc", "bcs", "bit", "bmi", "sec", "txa", "sty", "cpy", "iny", "ora", "and"};
+constexpr std::array<instruction_form, 45> fade_code_forms{{
+    {lda, immediate}, {lda, zero_page}, {lda, absolute}, {lda, absolute_x}, {lda, absolute_y},
+    {ldx, immediate}, {ldx, zero_page}, {ldx, absolute}, {ldx, absolute_y}, {ldy, immediate},
+    {ldy, zero_page}, {ldy, absolute}, {ldy, absolute_x}, {sta, zero_page}, {sta, absolute},
+    {sta, absolute_x}, {sta, absolute_y}, {stx, zero_page}, {stx, absolute}, {sty, absolute},
+    {cmp, immediate}, {cmp, zero_page}, {cmp, absolute}, {cpy, absolute}, {sbc, absolute},
+    {bit, absolute}, {inc, zero_page}, {inc, absolute}, {dec, zero_page}, {inx, implied},
+    {dex, implied}, {iny, implied}, {tax, implied}, {txa, implied}, {clc, implied},
+    {sec, implied}, {rts, implied}, {jmp, absolute}, {beq, relative}, {bne, relative},
+    {bcc, relative}, {bcs, relative}, {bmi, relative}, {ora, absolute_x}, {and_, immediate},
+}};
+
+// The documented opcode of a form; a jam entry when there is none.
+constexpr opcode_entry documented_opcode(instruction_form form)
+{
+    for (const opcode_entry& entry : opcodes_6502)
+        if (entry.kind == opcode_kind::documented && entry.op == form.op && entry.mode == form.mode)
+            return entry;
+    return {};
+}
+
+constexpr std::array<opcode_entry, fade_code_forms.size()> fade_code_opcodes = [] {
+    std::array<opcode_entry, fade_code_forms.size()> entries{};
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        entries[i] = documented_opcode(fade_code_forms[i]);
+    return entries;
+}();
+
+constexpr bool all_found()
+{
+    for (const opcode_entry& entry : fade_code_opcodes)
+        if (entry.kind != opcode_kind::documented)
+            return false;
+    return true;
+}
+static_assert(all_found(), "every form of the fade code is a documented opcode");
 
 // How each assembler spells what differs.  In the templates {a} stands for an address, {n} for
 // a count, {s} for the segment name and {m} for a message.
@@ -94,25 +116,38 @@ std::string operand_text(const asm_operand& operand)
 std::string instruction_text(const asm_item& item)
 {
     std::string text = "        ";
-    text += mnemonic_names[static_cast<std::size_t>(item.op)];
+    text += mnemonic_name(item.op);
+    if (instruction_size(item.mode) == 1)  // a shift without an operand: every dialect reads it as of A
+        return text;
+    const std::string operand = operand_text(item.operand);
     switch (item.mode) {
     case implied:
+    case accumulator:
         break;
     case immediate:
-        text += " #";
-        text += operand_text(item.operand);
+        text += " #" + operand;
         break;
     case zero_page:
     case absolute:
     case relative:
-        text += ' ';
-        text += operand_text(item.operand);
+        text += ' ' + operand;
         break;
+    case zero_page_x:
     case absolute_x:
+        text += ' ' + operand + ",x";
+        break;
+    case zero_page_y:
     case absolute_y:
-        text += ' ';
-        text += operand_text(item.operand);
-        text += item.mode == absolute_x ? ",x" : ",y";
+        text += ' ' + operand + ",y";
+        break;
+    case indirect_x:
+        text += " (" + operand + ",x)";
+        break;
+    case indirect_y:
+        text += " (" + operand + "),y";
+        break;
+    case indirect:
+        text += " (" + operand + ")";
         break;
     }
     return text;
@@ -135,11 +170,11 @@ asm_item& add(asm_program& program, asm_item_kind kind)
 
 }  // namespace
 
-const std::vector<opcode_entry>& opcode_table() { return opcodes; }
+std::span<const opcode_entry> opcode_table() { return fade_code_opcodes; }
 
 const opcode_entry* find_opcode(mnemonic op, address_mode mode)
 {
-    for (const opcode_entry& entry : opcodes)
+    for (const opcode_entry& entry : fade_code_opcodes)
         if (entry.op == op && entry.mode == mode)
             return &entry;
     return nullptr;
@@ -147,7 +182,7 @@ const opcode_entry* find_opcode(mnemonic op, address_mode mode)
 
 const opcode_entry* find_opcode(std::uint8_t code)
 {
-    for (const opcode_entry& entry : opcodes)
+    for (const opcode_entry& entry : fade_code_opcodes)
         if (entry.code == code)
             return &entry;
     return nullptr;
@@ -157,14 +192,20 @@ int instruction_size(address_mode mode)
 {
     switch (mode) {
     case implied:
+    case accumulator:
         return 1;
     case immediate:
     case zero_page:
+    case zero_page_x:
+    case zero_page_y:
+    case indirect_x:
+    case indirect_y:
     case relative:
         return 2;
     case absolute:
     case absolute_x:
     case absolute_y:
+    case indirect:
         return 3;
     }
     return 1;
@@ -273,18 +314,23 @@ bool asm_encode(const asm_program& program, std::vector<std::uint8_t>& bytes, st
                 return false;
             }
             int value = 0;
-            if (item.mode != implied && !asm_value(program, item.operand, value)) {
+            if (instruction_size(item.mode) > 1 && !asm_value(program, item.operand, value)) {
                 reason = "undefined symbol in" + where();
                 return false;
             }
             bytes.push_back(entry->code);
             switch (item.mode) {
             case implied:
+            case accumulator:
                 break;
             case immediate:
             case zero_page:
+            case zero_page_x:
+            case zero_page_y:
+            case indirect_x:
+            case indirect_y:
                 if (value < 0 || value > 0xff ||
-                    (item.mode == zero_page && !item.operand.symbol.empty() &&
+                    (item.mode != immediate && !item.operand.symbol.empty() &&
                      !constants_so_far.contains(item.operand.symbol))) {
                     reason = "not a byte known before its use in" + where();
                     return false;
@@ -303,6 +349,7 @@ bool asm_encode(const asm_program& program, std::vector<std::uint8_t>& bytes, st
             case absolute:
             case absolute_x:
             case absolute_y:
+            case indirect:
                 if (value < 0x100 || value > 0xffff) {
                     reason = "not an address from $0100 to $ffff in" + where();
                     return false;

@@ -3,13 +3,15 @@
 // data, fills, comments) laid out as they are added: every addressing mode is
 // chosen by the code that adds an instruction, never guessed, so the address
 // of every item is known at once and alignment decisions can be made while
-// building.  asm_encode turns the items into bytes with the opcode table
-// below; asm_source writes them for 64tass, ACME, Kick Assembler or ca65
-// through one table of the dialects' differences.  The text is written so
+// building.  asm_encode turns the items into bytes with the opcodes the
+// fade code uses, found in the 6502's one opcode table (opcodes.h);
+// asm_source writes them for 64tass, ACME, Kick Assembler or ca65 through
+// one table of the dialects' differences.  The text is written so
 // that each assembler picks the same modes: zero-page operands are constants
 // defined before their first use, every other operand is $0100 or above.
 #pragma once
 
+#include "c64/machine/opcodes.h"
 #include "export/exports.h"
 
 #include <cstdint>
@@ -19,28 +21,13 @@
 #include <string_view>
 #include <vector>
 
-enum class mnemonic : std::uint8_t {
-    lda, ldx, ldy, sta, stx, cmp, sbc, inc, dec, inx, dex, tax, clc, rts, jmp, beq, bne, bcc, bcs,
-    bit, bmi, sec, txa, sty, cpy, iny, ora, and_,
-};
+// The opcodes the fade code uses, all documented, as the opcode table gives them.
+std::span<const opcode_entry> opcode_table();
 
-enum class address_mode : std::uint8_t { implied, immediate, zero_page, absolute, absolute_x, absolute_y, relative };
-
-struct opcode_entry {
-    mnemonic op;
-    address_mode mode;
-    std::uint8_t code;
-    std::uint8_t cycles;  // without the extra cycles of a page crossing or a taken branch
-    bool page_cycle;      // an indexed read: one cycle more when the address crosses a page
-};
-
-// The opcodes the fade code uses, with their documented timing.
-const std::vector<opcode_entry>& opcode_table();
-
-// The entry of a mnemonic in a mode; nullptr when the table has none.
+// The entry of a mnemonic in a mode; nullptr when the fade code's opcodes have none.
 const opcode_entry* find_opcode(mnemonic op, address_mode mode);
 
-// The entry of an opcode byte; nullptr for an opcode outside the table.
+// The entry of an opcode byte; nullptr for an opcode outside the fade code's.
 const opcode_entry* find_opcode(std::uint8_t code);
 
 // The size in bytes of an instruction in a mode.

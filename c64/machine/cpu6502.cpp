@@ -31,9 +31,16 @@ struct plain_bus {
 
 }  // namespace
 
-opcode_kind cpu_opcode_kind(std::uint8_t opcode) { return cpu6502::opcode_table[opcode].kind; }
+opcode_kind cpu_opcode_kind(std::uint8_t opcode) { return opcodes_6502[opcode].kind; }
 
-const char* cpu_opcode_name(std::uint8_t opcode) { return cpu6502::opcode_table[opcode].name; }
+const char* cpu_opcode_name(std::uint8_t opcode)
+{
+    const opcode_entry& entry = opcodes_6502[opcode];
+    // No More Secrets writes $ab LAX #imm, apart from the stable LAX of the other modes.
+    if (entry.op == mnemonic::lax && entry.mode == address_mode::immediate)
+        return "lax #";
+    return mnemonic_name(entry.op);
+}
 
 bool cpu_call(c64_memory& memory, int address, cpu_registers& registers, long& cycles, std::string& reason)
 {

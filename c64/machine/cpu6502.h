@@ -1,6 +1,7 @@
 // The project's one NMOS 6502 (the 6510 of the C64): every documented opcode
 // with the NMOS decimal mode, and the undocumented opcodes that behave the
-// same on every chip (c64/machine/cpu6502_execute.h runs them).  The opcodes whose
+// same on every chip (c64/machine/cpu6502_execute.h runs them), each as the
+// one opcode table (c64/machine/opcodes.h) gives it.  The opcodes whose
 // results depend on the chip, its temperature or the bus (ANE, LAX #imm, SHA,
 // SHX, SHY, TAS) and the twelve that jam the chip are refused: a program
 // that uses them cannot be stated or measured.
@@ -10,6 +11,8 @@
 // plain RAM (the cycle statements of the fade player), the tune measurement
 // (c64/tune/tune_footprint.h) and the test model of a whole C64.
 #pragma once
+
+#include "c64/machine/opcodes.h"
 
 #include <array>
 #include <cstdint>
@@ -32,14 +35,6 @@ struct cpu_registers {
     std::uint8_t y = 0;
     std::uint8_t s = 0xff;
     std::uint8_t p = flag_u | flag_i;  // B never set here
-};
-
-// How the 6502 treats each opcode.
-enum class opcode_kind : std::uint8_t {
-    documented,
-    stable,    // undocumented, the same on every chip
-    unstable,  // undocumented, its result depends on the chip: refused
-    jam,       // stops the chip until a reset: refused
 };
 
 // The kind of an opcode.

@@ -11,8 +11,6 @@
 #include <algorithm>
 #include <memory>
 
-using enum mnemonic;
-using enum address_mode;
 
 namespace {
 
@@ -60,7 +58,7 @@ void count_cell_cycles(bool hires, player_cycles& cycles)
         if (!in_cell || item.kind != asm_item_kind::instruction)
             continue;
         sum += find_opcode(item.op, item.mode)->cycles;
-        if (item.mode == relative)
+        if (item.mode == address_mode::relative)
             break;
     }
     cycles.cell_least = sum;

@@ -6,6 +6,7 @@
 #include "c64/machine/memory_map.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -13,12 +14,11 @@ constexpr int mus_flag = 0x01;
 
 int word_at(std::span<const std::uint8_t> bytes, std::size_t at) { return bytes[at] << 8 | bytes[at + 1]; }
 
+// A text field of 32 bytes, up to its first zero byte.
 std::string text_at(std::span<const std::uint8_t> bytes, std::size_t at)
 {
-    std::string text;
-    for (std::size_t i = at; i < at + 32 && bytes[i] != 0; ++i)
-        text += static_cast<char>(bytes[i]);
-    return text;
+    const std::string_view field(reinterpret_cast<const char*>(bytes.data() + at), 32);
+    return std::string(field.substr(0, field.find('\0')));
 }
 
 bool refuse(std::string& reason, std::string text)

@@ -32,19 +32,48 @@ struct measure_memory {
     std::uint32_t noise = 0;
 };
 
-// Clears the memory for a new measurement, as if it were new.
-void clear_memory(measure_memory& m)
+// Clears the memory for a new measurement, as if it were new: only the pages the last one
+// loaded or wrote. Out of line, like the other loops over whole tables here, so that the fuzz
+// build can leave them out of its coverage (tests/fuzz/coverage-ignorelist.txt): they run
+// the same whatever the tune does.
+[[gnu::noinline]] void clear_memory(measure_memory& m)
 {
-    for (std::size_t page = 0; page < m.pages.size(); ++page) {
-        if (!m.pages[page])
-            continue;
-        std::fill_n(m.memory.begin() + static_cast<std::ptrdiff_t>(page * 0x100), 0x100, 0);
-        std::fill_n(m.state.begin() + static_cast<std::ptrdiff_t>(page * 0x100), 0x100, 0);
+    constexpr std::uint8_t zero = 0;  // a byte, so that each fill is one memset
+    std::ptrdiff_t page_start = 0;
+    for (const bool used : m.pages) {
+        if (used) {
+            std::fill_n(m.memory.begin() + page_start, 0x100, zero);
+            std::fill_n(m.state.begin() + page_start, 0x100, zero);
+        }
+        page_start += 0x100;
     }
-    m.pages.fill(false);
-    m.io.fill(0);
-    m.zero_page_read.fill(false);
+    m.pages = {};
+    m.io = {};
+    m.zero_page_read = {};
     m.noise = 0x1234567;
+}
+
+// Puts the tune's bytes in memory, where its code may run.
+void load_tune(measure_memory& m, const psid_tune& tune)
+{
+    if (tune.data.empty())
+        return;
+    const auto load = static_cast<std::size_t>(tune.load);
+    const std::size_t end = load + tune.data.size();
+    std::copy(tune.data.begin(), tune.data.end(), m.memory.begin() + static_cast<std::ptrdiff_t>(load));
+    std::fill(m.state.begin() + static_cast<std::ptrdiff_t>(load), m.state.begin() + static_cast<std::ptrdiff_t>(end),
+              state_loaded);
+    for (std::size_t page = load >> 8; page <= (end - 1) >> 8; ++page)
+        m.pages[page] = true;
+}
+
+// The zero page as the tune used it: the bytes it wrote and those it read.
+[[gnu::noinline]] void record_zero_page(const measure_memory& m, tune_footprint& footprint)
+{
+    const std::uint8_t* state = m.state.data();  // plain pointers, as in next_written
+    for (bool& written : footprint.zero_page_written)
+        written = (*state++ & state_written) != 0;
+    footprint.zero_page_read = m.zero_page_read;
 }
 
 std::uint8_t io_read(measure_memory& m, std::uint16_t address, long cycles)
@@ -187,22 +216,38 @@ bool run_call(measure_memory& m, long& clock, cpu_registers& registers, int addr
     return returned;
 }
 
+// The first address from `from` on, up to $10000, whose byte the tune wrote (written) or did
+// not write (!written); the pages it neither loaded nor wrote are passed over whole. Out of
+// line, a scan over bytes whatever they hold, like clear_memory.
+[[gnu::noinline]] int next_written(const measure_memory& m, int from, bool written)
+{
+    // Through plain pointers: with the sanitizers' checks, std::array's operator[] is not inlined.
+    const bool* const pages = m.pages.data();
+    const std::uint8_t* const state = m.state.data();
+    for (int address = from; address < 0x10000; ++address) {
+        if (!pages[address >> 8]) {
+            if (!written)
+                return address;
+            address |= 0xff;  // nothing written in this page
+        } else if (((state[address] & state_written) != 0) == written) {
+            return address;
+        }
+    }
+    return 0x10000;
+}
+
+// Each run of bytes written from $0200 on, less the part of it in the tune's file.
 void collect_extra_ram(const measure_memory& memory, const psid_tune& tune, tune_footprint& footprint)
 {
-    int start = -1;
-    for (int address = 0x200; address <= 0x10000; ++address) {
-        if (address < 0x10000 && start < 0 && !memory.pages[static_cast<std::size_t>(address >> 8)]) {
-            address += 0xff;  // nothing written in this page
-            continue;
-        }
-        const bool extra = address < 0x10000 && (memory.state[static_cast<std::size_t>(address)] & state_written) != 0 &&
-                           (address < tune.load || address >= tune.end);
-        if (extra && start < 0)
-            start = address;
-        if (!extra && start >= 0) {
-            footprint.extra_ram.push_back({start, address, "the tune's own RAM (written, outside its file)"});
-            start = -1;
-        }
+    const auto add = [&footprint](int start, int end) {
+        if (start < end)
+            footprint.extra_ram.push_back({start, end, "the tune's own RAM (written, outside its file)"});
+    };
+    for (int start = next_written(memory, 0x200, true); start < 0x10000;) {
+        const int end = next_written(memory, start, false);
+        add(start, std::min(end, tune.load));
+        add(std::max(start, tune.end), end);
+        start = next_written(memory, end, true);
     }
 }
 
@@ -226,12 +271,7 @@ bool measure_tune(const psid_tune& tune, int song, tune_footprint& footprint, st
     memory->memory[0] = 0x2f;
     memory->memory[1] = 0x35;
     memory->io[0x011] = 0x3b;
-    for (std::size_t i = 0; i < tune.data.size(); ++i) {
-        const auto address = static_cast<std::size_t>(tune.load) + i;
-        memory->memory[address] = tune.data[i];
-        memory->state[address] = state_loaded;
-        memory->pages[address >> 8] = true;
-    }
+    load_tune(*memory, tune);
 
     cpu_registers r;
     r.a = static_cast<std::uint8_t>(song - 1);
@@ -257,9 +297,7 @@ bool measure_tune(const psid_tune& tune, int song, tune_footprint& footprint, st
             footprint.worst_play_call = call;
         }
     }
-    for (std::size_t i = 0; i < 256; ++i)
-        footprint.zero_page_written[i] = (memory->state[i] & state_written) != 0;
-    footprint.zero_page_read = memory->zero_page_read;
+    record_zero_page(*memory, footprint);
     collect_extra_ram(*memory, tune, footprint);
     return true;
 }

@@ -1,7 +1,9 @@
 // The test model's 6502 on its own, where sim65 cannot be the reference: the
 // cycles of every opcode against the 6502's published table, page-crossing
 // and branch penalties, what sim65 gets wrong (ROL abs,X, decimal SBC), the
-// undocumented opcodes, and the interrupts.
+// undocumented opcodes, and the interrupts; and the product's opcode table
+// against the same published table.
+#include "c64/machine/opcodes.h"
 #include "tests/c64/assembler.h"
 #include "tests/c64/model/c64_machine.h"
 
@@ -113,6 +115,22 @@ TEST(model_cpu, takes_the_manuals_cycles_for_every_opcode)
                               page_crossing_reads.end();
         EXPECT_EQ(cycles_of(opcode, 0x1000, 0x20, 0x20, 0xff, flags), expected + crossing)
             << "opcode " << opcode << " indexed across a page";
+    }
+}
+
+TEST(model_cpu, the_product_opcode_table_gives_the_manuals_documented_opcodes_and_cycles)
+{
+    for (const opcode_entry& entry : opcodes_6502) {
+        const int code = entry.code;
+        const int expected = manual_cycles[entry.code];
+        EXPECT_EQ(entry.kind == opcode_kind::documented, expected != 0) << "opcode " << code;
+        if (expected == 0)
+            continue;
+        EXPECT_EQ(entry.cycles, expected) << "opcode " << code;
+        const bool crossing = std::find(page_crossing_reads.begin(), page_crossing_reads.end(), code) !=
+                              page_crossing_reads.end();
+        EXPECT_EQ(entry.extra == extra_cycles::page_cross, crossing) << "opcode " << code;
+        EXPECT_EQ(entry.extra == extra_cycles::branch, is_branch(code)) << "opcode " << code;
     }
 }
 
