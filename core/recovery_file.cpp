@@ -99,9 +99,13 @@ struct reader {
 
 std::uint32_t crc32_of(std::span<const std::uint8_t> bytes)
 {
+    // Over plain pointers: under the fuzz build's sanitizers the span's and the array's
+    // accessors are calls, byte by byte.
+    const std::uint8_t* const in = bytes.data();
+    const std::uint32_t* const table = crc_table.data();
     std::uint32_t crc = 0xFFFFFFFFu;
-    for (const std::uint8_t byte : bytes)
-        crc = crc_table[(crc ^ byte) & 0xFFu] ^ (crc >> 8);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        crc = table[(crc ^ in[i]) & 0xFFu] ^ (crc >> 8);
     return crc ^ 0xFFFFFFFFu;
 }
 

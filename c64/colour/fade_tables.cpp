@@ -16,42 +16,45 @@ std::string quoted(std::span<const std::uint8_t> word)
     return shown + (word.size() > 12 ? "...\"" : "\"");
 }
 
-// The colour number a word spells: one or two decimal digits, 0..15.
-std::optional<std::uint8_t> colour_number(std::span<const std::uint8_t> word)
+// The colour number a word spells (one or two decimal digits, 0..15), or -1.
+int colour_number(const std::uint8_t* word, std::size_t size)
 {
-    if (word.empty() || word.size() > 2 || !std::all_of(word.begin(), word.end(), [](std::uint8_t c) {
-            return c >= '0' && c <= '9';
-        }))
-        return std::nullopt;
-    const int value = word.size() == 1 ? word[0] - '0' : (word[0] - '0') * 10 + (word[1] - '0');
-    if (value > 15)
-        return std::nullopt;
-    return static_cast<std::uint8_t>(value);
+    if (size == 0 || size > 2)
+        return -1;
+    int value = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (word[i] < '0' || word[i] > '9')
+            return -1;
+        value = value * 10 + (word[i] - '0');
+    }
+    return value > 15 ? -1 : value;
 }
 
 // Reads the colour numbers of one line (its comment and a final carriage return left out) into
 // path; count is how many there were, up to 17. False with the reason on a word that is no
-// colour number.
+// colour number. The bytes are read through plain pointers: under the fuzz build's
+// sanitizers the span's accessors are calls, byte by byte.
 bool read_line(std::span<const std::uint8_t> line, colour_path& path, int& count, std::string& reason)
 {
+    const std::uint8_t* const bytes = line.data();
+    const std::size_t size = line.size();
     count = 0;
     std::size_t i = 0;
-    while (i < line.size()) {
-        if (is_blank(line[i])) {
+    while (i < size) {
+        if (is_blank(bytes[i])) {
             ++i;
             continue;
         }
         std::size_t end = i;
-        while (end < line.size() && !is_blank(line[end]))
+        while (end < size && !is_blank(bytes[end]))
             ++end;
-        const auto word = line.subspan(i, end - i);
-        const auto colour = colour_number(word);
-        if (!colour) {
-            reason = quoted(word) + " is not a colour number 0..15";
+        const int colour = colour_number(bytes + i, end - i);
+        if (colour < 0) {
+            reason = quoted(line.subspan(i, end - i)) + " is not a colour number 0..15";
             return false;
         }
         if (count < 16)
-            path[static_cast<std::size_t>(count)] = *colour;
+            path[static_cast<std::size_t>(count)] = static_cast<std::uint8_t>(colour);
         count = std::min(count + 1, 17);
         i = end;
     }
@@ -74,41 +77,44 @@ bool parse_fade_table(std::span<const std::uint8_t> text, colour_paths& paths, s
     int colour = 0;  // the colour whose path comes next
     int line_number = 0;
     std::size_t start = 0;
+    // Line ends and comments are found as in a string, whose search is the C library's.
+    const std::string_view chars(reinterpret_cast<const char*>(text.data()), text.size());
     while (start < text.size()) {
         ++line_number;
-        const auto newline = std::find(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), '\n');
-        const std::size_t end = static_cast<std::size_t>(newline - text.begin());
-        auto line = text.subspan(start, end - start);
+        const std::size_t end = std::min(chars.find('\n', start), text.size());
+        const std::size_t comment = std::min(chars.substr(start, end - start).find('#'), end - start);
+        auto line = text.subspan(start, comment);
         start = end + 1;
-        line = line.first(static_cast<std::size_t>(std::find(line.begin(), line.end(), '#') - line.begin()));
         if (!line.empty() && line.back() == '\r')
             line = line.first(line.size() - 1);
 
-        const std::string where = "line " + std::to_string(line_number) + ": ";
+        // The reason's beginnings are made only for a line that is refused: made for every
+        // line, they would cost more than reading it.
+        const auto where = [&] { return "line " + std::to_string(line_number) + ": "; };
+        const auto whose = [&] { return where() + "the path of colour " + std::to_string(colour); };
         colour_path path{};
         int count = 0;
         if (!read_line(line, path, count, reason)) {
-            reason = where + reason;
+            reason = where() + reason;
             return false;
         }
         if (count == 0)
             continue;
         if (colour == 16) {
-            reason = where + "a 17th path, but a table holds 16, one per colour 0..15";
+            reason = where() + "a 17th path, but a table holds 16, one per colour 0..15";
             return false;
         }
-        const std::string whose = "the path of colour " + std::to_string(colour);
         if (count != 16) {
-            reason = where + whose + " has " + (count > 16 ? "more than 16" : std::to_string(count)) +
+            reason = whose() + " has " + (count > 16 ? "more than 16" : std::to_string(count)) +
                      (count == 1 ? " colour number" : " colour numbers") + ", not 16";
             return false;
         }
         if (path[0] != 0) {
-            reason = where + whose + " starts with " + std::to_string(path[0]) + ", not with black (0)";
+            reason = whose() + " starts with " + std::to_string(path[0]) + ", not with black (0)";
             return false;
         }
         if (path[15] != colour) {
-            reason = where + whose + " ends with " + std::to_string(path[15]) + ", not with its own colour (" +
+            reason = whose() + " ends with " + std::to_string(path[15]) + ", not with its own colour (" +
                      std::to_string(colour) + ")";
             return false;
         }

@@ -15,8 +15,14 @@
 // fade with the cell; only a cell of four colours shows the shared
 // background.  The same encoders turn a multicolour picture into a hires one
 // and back where that is exact.
+//
+// This file is the entry and holds the steps in their order; the image's
+// distinct colours are gathered in c64_image_colours, the palettes tried in
+// c64_palette_match, the cells encoded by the rules of c64_cells, and the
+// reasons worded in c64_image_reasons.
 #pragma once
 
+#include "c64/picture/c64_cells.h"
 #include "c64/picture/c64_palettes.h"
 #include "c64/picture/c64_picture.h"
 #include "core/picture_name.h"
@@ -79,15 +85,3 @@ enum class image_fault { none, size, colour, block, rules };
 [[nodiscard]] bool cells_image_to_c64(const rgb_image& image, int columns, int rows, image_conversion& result,
                                       std::string& reason, const published_palette* given = nullptr,
                                       image_fault* fault = nullptr);
-
-// A multicolour picture of 320x200 colour numbers (0..15, row by row): every pixel pair one
-// multicolour pixel, at most four colours in a cell, and every cell of four holding the one
-// background colour they share. On failure returns false with the first pixel that differs
-// from its right neighbour, or the cells that break the rules.
-[[nodiscard]] bool encode_multicolour(std::span<const std::uint8_t, c64_pixel_count> colours,
-                                      c64_picture& picture, std::string& reason);
-
-// A hires picture of 320x200 colour numbers: at most two colours in a cell. On failure
-// returns false with the cells that have more.
-[[nodiscard]] bool encode_hires(std::span<const std::uint8_t, c64_pixel_count> colours, c64_picture& picture,
-                                std::string& reason);

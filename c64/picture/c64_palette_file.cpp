@@ -5,27 +5,47 @@
 
 namespace {
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+// A switch rather than a chain of comparisons: the fuzz build hooks each comparison, but a
+// switch once.
+bool is_space(char c)
+{
+    switch (c) {
+    case ' ':
+    case '\t':
+    case '\r':
+    case '\v':
+    case '\f':
+        return true;
+    default:
+        return false;
+    }
+}
 
+// The scanning below reads plain pointers: under the fuzz build's sanitizers the string view's
+// accessors are calls, character by character.
 std::string_view trimmed(std::string_view text)
 {
-    while (!text.empty() && is_space(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && is_space(text.back()))
-        text.remove_suffix(1);
-    return text;
+    const char* const chars = text.data();
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && is_space(chars[first]))
+        ++first;
+    while (last > first && is_space(chars[last - 1]))
+        --last;
+    return {chars + first, last - first};
 }
 
 // The next word of text (up to white space), taken off text.
 std::string_view next_word(std::string_view& text)
 {
     text = trimmed(text);
+    const char* const chars = text.data();
+    const std::size_t size = text.size();
     std::size_t end = 0;
-    while (end < text.size() && !is_space(text[end]))
+    while (end < size && !is_space(chars[end]))
         ++end;
-    const std::string_view word = text.substr(0, end);
-    text.remove_prefix(end);
-    return word;
+    text = {chars + end, size - end};
+    return {chars, end};
 }
 
 // A word as printed in a reason: quoted, and cut short when long.

@@ -6,8 +6,8 @@
 
 #include "c64/picture/c64_palette_file.h"
 
-#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -20,6 +20,18 @@ FUZZ_NO_COVERAGE std::string as_text(const palette_file_contents& palette, bool 
         text += line;
     }
     return text;
+}
+
+// How many line ends the input holds; a plain loop, since std::count is a call per byte under
+// the sanitizers.
+FUZZ_PLAIN_LOOP long line_ends(std::span<const std::uint8_t> input)
+{
+    const std::uint8_t* const bytes = input.data();
+    const std::size_t size = input.size();
+    long count = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        count += bytes[i] == '\n' ? 1 : 0;
+    return count;
 }
 
 FUZZ_NO_COVERAGE bool same_colours(const palette_file_contents& a, const palette_file_contents& b)
@@ -44,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz_require(reason.rfind("line ", 0) == 0 && palette.name == "before" && palette.colours[0].green == 2);
         // The line named lies in the file or just after its last line.
         const long line = std::strtol(reason.c_str() + 5, nullptr, 10);
-        const long lines = static_cast<long>(std::count(input.begin(), input.end(), '\n')) + 1;
+        const long lines = line_ends(input) + 1;
         fuzz_require(line >= 1 && line <= lines + 1);
         return 0;
     }

@@ -40,12 +40,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_reader(input);
 
     // "crc32 " and 8 hex digits and a line end, last in the file: put the right digits in.
+    // The key is looked for only where it must begin (a search of the whole input would hand
+    // every position to the fuzzer's comparison hooks).
     constexpr std::string_view key = "\ncrc32 ";
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const std::size_t line = text.rfind(key);
-    if (line == std::string_view::npos || size - line != key.size() + 9)
+    constexpr std::size_t tail = key.size() + 9;
+    if (size < tail ||
+        !fuzz_copied(input, size - tail, {reinterpret_cast<const std::uint8_t*>(key.data()), key.size()}))
         return 0;
-    std::vector<std::uint8_t> fixed(input.begin(), input.end());
+    const std::size_t line = size - tail;
+    // Kept from input to input: a fresh buffer each time would cost more than the reading.
+    static std::vector<std::uint8_t> fixed;
+    fixed.assign(input.begin(), input.end());
     std::uint32_t crc = crc32_of(input.first(line + 1));
     for (std::size_t i = 0; i < 8; ++i, crc <<= 4)
         fixed[line + key.size() + i] = static_cast<std::uint8_t>("0123456789abcdef"[crc >> 28]);

@@ -1,0 +1,153 @@
+#include "c64/picture/c64_palette_match.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The squared distance of colour to the nearest colour of palette, and its number (the lower
+// among equals).
+struct nearest_square {
+    std::uint8_t number = 0;
+    int squared = 0;
+};
+
+nearest_square nearest_square_in(const palette_channels& palette, const pixel_rgb colour)
+{
+    // The least of squared distance x 16 + number: the nearest, the lower number among equals
+    // (a squared distance is below 2^18), found without a branch. Unsigned, since the
+    // squares cannot overflow.
+    const int* const reds = palette.red.data();
+    const int* const greens = palette.green.data();
+    const int* const blues = palette.blue.data();
+    unsigned least = std::numeric_limits<unsigned>::max();
+    for (unsigned n = 0; n < 16; ++n) {
+        const auto red = static_cast<unsigned>(colour.red - reds[n]);
+        const auto green = static_cast<unsigned>(colour.green - greens[n]);
+        const auto blue = static_cast<unsigned>(colour.blue - blues[n]);
+        const unsigned key = (red * red + green * green + blue * blue) << 4 | n;
+        least = key < least ? key : least;
+    }
+    return {static_cast<std::uint8_t>(least & 15), static_cast<int>(least >> 4)};
+}
+
+// Goes on with fit up to colour to, and stops as soon as the total reaches bound (a palette
+// whose total reaches bound has lost). A total that stays below the bound is the full one,
+// to the last bit, since it is summed in the same order.
+void sum_fit(const palette_channels& palette, const area_colours& area, std::size_t to, double bound,
+             palette_fit& fit)
+{
+    const std::uint32_t* const distinct = area.distinct.data();
+    const long* const count = area.count.data();
+    std::size_t i = fit.summed;
+    double total = fit.total;
+    int largest = fit.largest;
+    for (; i < to && total < bound; ++i) {
+        const int squared = nearest_square_in(palette, unpacked(distinct[i])).squared;
+        total += std::sqrt(static_cast<double>(squared)) * static_cast<double>(count[i]);
+        largest = squared > largest ? squared : largest;
+    }
+    fit = {i, total, largest};
+}
+
+// The largest squared distance of palette's fit once it has all colours, or as soon as it
+// reaches bound, one of bound or more. The colour farthest from the palette that fits best is
+// tried first, since a colour far from one palette is most often far from all.
+int largest_squared_distance(const palette_channels& palette, const area_colours& area, const palette_fit& fit,
+                             std::size_t farthest, int bound)
+{
+    const std::uint32_t* const distinct = area.distinct.data();
+    const std::size_t colours = area.distinct.size();
+    int largest = fit.largest;
+    if (fit.summed < colours && largest < bound) {
+        const int squared = nearest_square_in(palette, unpacked(distinct[farthest])).squared;
+        largest = squared > largest ? squared : largest;
+    }
+    for (std::size_t i = fit.summed; i < colours && largest < bound; ++i) {
+        const int squared = nearest_square_in(palette, unpacked(distinct[i])).squared;
+        largest = squared > largest ? squared : largest;
+    }
+    return largest;
+}
+
+// The nearer of two palette distances: the lower squared distance, the earlier palette among
+// equals.
+bool nearer(const palette_distance& a, const palette_distance& b)
+{
+    return a.squared < b.squared || (a.squared == b.squared && a.palette < b.palette);
+}
+
+}  // namespace
+
+nearest_colour nearest_in(const palette_channels& palette, const pixel_rgb& colour)
+{
+    const nearest_square nearest = nearest_square_in(palette, colour);
+    return {nearest.number, std::sqrt(static_cast<double>(nearest.squared))};
+}
+
+// The published palette with the least summed distance; the earlier among equals. Every
+// palette's sum is begun over the first few colours, and the palette ahead there is summed
+// out first: it is most often the best, so that the other sums soon pass its total and stop.
+// The fits are left as far as they went.
+std::size_t best_palette(const area_colours& area, palette_fits& fits)
+{
+    constexpr double unbounded = std::numeric_limits<double>::infinity();
+    const std::size_t colours = area.distinct.size();
+    const std::size_t first_few = std::min<std::size_t>(colours, 8);
+    std::size_t best = 0;
+    for (std::size_t p = 0; p < fits.size(); ++p) {
+        fits[p] = {};
+        sum_fit(published_channels[p], area, first_few, unbounded, fits[p]);
+        if (fits[p].total < fits[best].total)
+            best = p;
+    }
+    sum_fit(published_channels[best], area, colours, unbounded, fits[best]);
+    double least = fits[best].total;
+    for (std::size_t p = 0; p < fits.size(); ++p) {
+        if (p == best)
+            continue;
+        // An earlier palette wins on an equal sum too, so its sum stops only above the least.
+        const double bound = p < best ? std::nextafter(least, unbounded) : least;
+        sum_fit(published_channels[p], area, colours, bound, fits[p]);
+        if (fits[p].total < bound) {
+            least = fits[p].total;
+            best = p;
+        }
+    }
+    return best;
+}
+
+// The palettes are tried in the order of the largest distances their fits have so far, and a
+// palette stops as soon as its distance reaches the third of the three found so far.
+closest_palettes find_closest_palettes(const area_colours& area, const palette_fits& fits, std::size_t farthest)
+{
+    std::array<palette_distance, published_palettes.size()> order{};
+    for (std::size_t p = 0; p < order.size(); ++p) {
+        const palette_distance entry{fits[p].largest, p};
+        std::size_t at = p;
+        for (; at > 0 && nearer(entry, order[at - 1]); --at)
+            order[at] = order[at - 1];
+        order[at] = entry;
+    }
+    closest_palettes closest;
+    std::array<palette_distance, 3>& three = closest.three;
+    std::size_t& found = closest.found;
+    for (const palette_distance& tried : order) {
+        // A palette after the third wins only below its distance, one before it on an equal one too.
+        const palette_distance& third = three.back();
+        const int bound = found < three.size() ? std::numeric_limits<int>::max()
+                                               : third.squared + (tried.palette < third.palette ? 1 : 0);
+        const palette_distance entry{largest_squared_distance(published_channels[tried.palette], area, fits[tried.palette],
+                                                     farthest, bound),
+                            tried.palette};
+        if (entry.squared >= bound)
+            continue;
+        std::size_t at = std::min(found, three.size() - 1);
+        for (; at > 0 && nearer(entry, three[at - 1]); --at)
+            three[at] = three[at - 1];
+        three[at] = entry;
+        found = std::min(found + 1, three.size());
+    }
+    return closest;
+}
