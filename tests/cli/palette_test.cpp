@@ -166,8 +166,11 @@ TEST(info_picture, names_the_palette_found_in_every_published_palette)
         const bool multicolour = p % 2 == 0;
         const std::vector<std::uint8_t> colours = random_rule_colours(70 + static_cast<unsigned>(p), multicolour);
         const image_form& form = image_forms[p % 2];  // plain and screenshot
-        const std::string png = write_image_file("p" + std::to_string(p) + ".png", image_format::png, form.width,
-                                                 form.height, draw_rule_image(colours, published_palettes[p], form, 3));
+        // Appended rather than "p" + ...: g++ 12 at -O3 sees a false overlap there.
+        std::string name = "p";
+        name += std::to_string(p) + ".png";
+        const std::string png = write_image_file(name, image_format::png, form.width, form.height,
+                                                 draw_rule_image(colours, published_palettes[p], form, 3));
         const program_result result = fade_tool({"info-picture", png});
         ASSERT_EQ(result.exit_status, 0) << published_palettes[p].name << ": " << result.errors;
         c64_picture picture;
