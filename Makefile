@@ -85,18 +85,20 @@ screenshots: build
 
 # `make windows`: dusklet.exe and dusklet-fade.exe for 64-bit Windows, cross-built with
 # mingw-w64 and statically linked, packed as $(WINDOWS_DIR)/dusklet-VERSION-windows-x64.zip.
-# The libraries are built once from Debian's source packages into $(WINDOWS_DEPS); the
-# Linux build lends its build tool (embed_artwork).
+# The libraries are built from Debian's source packages once a machine, into a folder of
+# $(WINDOWS_DEPS) named by their versions and their build script, and shared by every clone
+# (tools/build/windows-deps prints the folder); the Linux build lends its build tool
+# (embed_artwork).
 WINDOWS_DIR ?= build-windows
-WINDOWS_DEPS ?= build-windows-deps
+WINDOWS_DEPS ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/dusklet/windows-deps
 windows: deps
 	@tools/install-deps --windows
 	cmake -S . -B $(BUILD_DIR) -G Ninja
 	cmake --build $(BUILD_DIR) --target embed_artwork
-	tools/build/windows-deps $(WINDOWS_DEPS)
+	libraries=$$(tools/build/windows-deps "$(WINDOWS_DEPS)") && \
 	cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
-	  -DDUSKLET_WINDOWS_DEPS=$(CURDIR)/$(WINDOWS_DEPS) \
+	  -DDUSKLET_WINDOWS_DEPS="$$libraries" \
 	  -DDUSKLET_HOST_EMBED_ARTWORK=$(CURDIR)/$(BUILD_DIR)/embed_artwork
 	nice cmake --build $(WINDOWS_DIR) -j2 --target dusklet dusklet-fade
 	tools/build/pack-windows $(WINDOWS_DIR)

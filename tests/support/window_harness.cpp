@@ -2,6 +2,7 @@
 
 #include "artwork.h"
 #include "draw/text_format.h"
+#include "tests/support/process_looks.h"
 #include "tests/support/scratch.h"
 #include "tests/support/user_folders.h"
 
@@ -102,6 +103,8 @@ int exit_status_of(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) 
 // Waits for pid to end; its exit status, or -1 after killing it when timeout ran out.
 int wait_or_kill(pid_t pid, std::chrono::milliseconds timeout)
 {
+    if (pid <= 0)  // never waitpid(-1) or kill(-1): those reach every process there is
+        std::abort();
     const auto deadline = steady::now() + timeout;
     int status = 0;
     while (true) {
@@ -227,7 +230,7 @@ void window_test::SetUp()
     close(fds[1]);
     std::string number;
     pollfd waiting{fds[0], POLLIN, 0};
-    while (poll(&waiting, 1, 15000) > 0) {
+    while (poll(&waiting, 1, static_cast<int>(std::chrono::milliseconds(patience).count())) > 0) {
         char c = 0;
         if (read(fds[0], &c, 1) != 1 || c == '\n')
             break;
@@ -272,10 +275,9 @@ void window_test::start_editor(const std::vector<std::string>& args)
     const bool shown =
         wait_for_screen([](const screenshot& s) { return s.width == 680 && s.at(5, 300) == screen_grey; }, shot);
     ASSERT_TRUE(shown) << "the main screen did not appear: " << describe_state(shot);
-    // After the first screen the editor still starts its dialog toolkit. Input sent meanwhile
-    // queues up, and a key's handling discards whatever queued behind it; so the tests that drive
-    // the editor step by step wait until it sits idle in its event loop.
-    wait_until_idle();
+    // After the first screen the editor still starts its dialog toolkit; the tests that drive
+    // the editor step by step begin once it sits idle in its event loop.
+    ASSERT_TRUE(wait_until_idle()) << "the editor did not come to rest: " << describe_state(shot);
 }
 
 std::string window_test::describe_state(const screenshot& last_shot)
@@ -296,24 +298,39 @@ std::string window_test::describe_state(const screenshot& last_shot)
     return out.str();
 }
 
-void window_test::wait_until_idle()
+bool window_test::editor_waits()
 {
-    const std::string path = "/proc/" + std::to_string(editor_pid) + "/schedstat";
-    auto cpu_time = [&] {
-        std::ifstream in(path);
-        unsigned long long ns = 0;
-        in >> ns;
-        return ns;
-    };
-    const auto deadline = steady::now() + 10s;
-    unsigned long long last = cpu_time();
-    int quiet = 0;
-    while (quiet < 3 && steady::now() < deadline) {
-        std::this_thread::sleep_for(50ms);
-        const unsigned long long now = cpu_time();
-        quiet = now == last ? quiet + 1 : 0;
-        last = now;
-    }
+    // Input on its way to the editor is in a socket of the server's or the editor's, or being
+    // handled by one of them: a sleeping server has read and answered everything sent to it, and
+    // an editor asleep in its wait for input before and after that look, without having run in
+    // between, has read everything the server sent. Whatever the window manager thread does in
+    // answer comes to the server too: the server and the thread are looked at twice.
+    const std::vector<thread_look> before = look_at_tree(editor_pid);
+    for (const thread_look& look : before)
+        if (!look.waits_for_input && !look.waits_for_child)
+            return false;
+    for (int round = 0; round < 2; ++round)
+        if (!other_threads_asleep() || !look_at_process(xvfb_pid).waits_for_input)
+            return false;
+    return look_at_tree(editor_pid) == before;
+}
+
+bool window_test::wait_until_idle()
+{
+    const auto deadline = steady::now() + patience;
+    do {
+        if (!editor_running() || editor_waits())
+            return true;
+        std::this_thread::sleep_for(2ms);
+    } while (steady::now() < deadline);
+    return false;
+}
+
+bool window_test::window_open(const std::string& title)
+{
+    EXPECT_TRUE(wait_until_idle()) << "the editor did not come to rest: " << describe_state(shoot());
+    XSync(display, False);
+    return search_tree(display, DefaultRootWindow(display), title, 2) != 0;
 }
 
 Window window_test::find_window(const std::string& title, std::chrono::milliseconds timeout)
@@ -338,33 +355,47 @@ Window window_test::wait_for_map(std::chrono::milliseconds timeout)
     return 0;
 }
 
-bool window_test::xdotool(const std::string& arguments)
+bool window_test::run_xdotool(const std::string& arguments)
 {
     const std::string command = "env -u LD_PRELOAD DISPLAY=" + display_name + " xdotool " + arguments + " >/dev/null 2>&1";
     return std::system(command.c_str()) == 0;
 }
 
-void window_test::press(const std::string& keys)
+bool window_test::xdotool(const std::string& arguments)
 {
-    // One key at a time, with a pause: the editor drops whatever queued up while it handled a key.
+    EXPECT_TRUE(wait_until_idle()) << "the editor did not come to rest: " << describe_state(shoot());
+    return run_xdotool(arguments);
+}
+
+void window_test::send(const std::string& arguments, input_timing timing)
+{
+    if (timing == input_timing::when_idle) {
+        ASSERT_TRUE(wait_until_idle()) << "the editor did not come to rest before xdotool " << arguments << ": "
+                                       << describe_state(shoot());
+    }
+    ASSERT_TRUE(run_xdotool(arguments)) << "xdotool " << arguments;
+}
+
+void window_test::press(const std::string& keys, input_timing timing)
+{
+    // One key at a time: the editor drops whatever queued up while it handled a key.
     const std::string id = std::to_string(editor_window);
     std::istringstream names(keys);
     std::string key;
-    while (names >> key) {
-        ASSERT_TRUE(xdotool("windowfocus --sync " + id + " key " + key)) << "xdotool key " << key;
-        std::this_thread::sleep_for(150ms);
-    }
+    while (names >> key)
+        ASSERT_NO_FATAL_FAILURE(send("windowfocus --sync " + id + " key " + key, timing));
 }
 
-void window_test::move_mouse(int x, int y)
+void window_test::move_mouse(int x, int y, input_timing timing)
 {
-    ASSERT_TRUE(xdotool("mousemove --sync --window " + std::to_string(editor_window) + " " + std::to_string(x) + " " +
-                        std::to_string(y)));
+    send("mousemove --sync --window " + std::to_string(editor_window) + " " + std::to_string(x) + " " +
+             std::to_string(y),
+         timing);
 }
 
-void window_test::button_down(int button) { ASSERT_TRUE(xdotool("mousedown " + std::to_string(button))); }
-void window_test::button_up(int button) { ASSERT_TRUE(xdotool("mouseup " + std::to_string(button))); }
-void window_test::click(int button) { ASSERT_TRUE(xdotool("click " + std::to_string(button))); }
+void window_test::button_down(int button) { send("mousedown " + std::to_string(button), input_timing::when_idle); }
+void window_test::button_up(int button) { send("mouseup " + std::to_string(button), input_timing::when_idle); }
+void window_test::click(int button, input_timing timing) { send("click " + std::to_string(button), timing); }
 
 void window_test::request_close(Window window)
 {
@@ -425,6 +456,8 @@ bool window_test::wait_for_screen(const std::function<bool(const screenshot&)>& 
 
 int window_test::wait_for_exit(std::chrono::milliseconds timeout)
 {
+    if (editor_pid <= 0)  // already seen to end (by editor_running), its status kept
+        return exit_status;
     exit_status = wait_or_kill(editor_pid, timeout);
     editor_pid = -1;
     return exit_status;
@@ -448,47 +481,49 @@ std::string window_test::editor_errors() { return read_text(scratch_dir() + "/ed
 
 bool window_test::confirm_dialog(const std::string& title)
 {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (std::chrono::steady_clock::now() < deadline) {
-        const Window dialog = find_window(title, 100ms);
-        if (dialog == 0)
+    const auto deadline = steady::now() + patience;
+    while (steady::now() < deadline) {
+        // Looked at once the editor has handled the Return before: still open, it took the
+        // Return for something else, and needs another one.
+        if (!window_open(title))
             return true;
         // The dialog may close between finding it and the key; the next round sees that.
-        xdotool("windowfocus --sync " + std::to_string(dialog) + " key Return");
-        for (int i = 0; i < 15 && find_window(title, 10ms) != 0; ++i)
-            std::this_thread::sleep_for(100ms);
+        if (const Window dialog = find_window(title, 0ms))
+            run_xdotool("windowfocus --sync " + std::to_string(dialog) + " key Return");
     }
-    return find_window(title, 100ms) == 0;
+    return !window_open(title);
 }
 
 bool window_test::answer_save_dialog(const std::string& path)
 {
-    // The first dialog of a run can take long to appear on a loaded machine.
-    const Window dialog = find_window("Save file as", 30s);
+    const Window dialog = find_window("Save file as");
     if (dialog == 0)
         return false;
-    std::this_thread::sleep_for(300ms);  // let it settle before typing
+    // Typed once the dialog has taken its place and its focus.
     return xdotool("windowfocus --sync " + std::to_string(dialog) + " key ctrl+a") &&
            xdotool("type --delay 5 '" + path + "'") && confirm_dialog("Save file as");
 }
 
 bool window_test::wait_for_output(const std::string& text, std::chrono::milliseconds timeout)
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto deadline = steady::now() + timeout;
     do {
         if (editor_output().find(text) != std::string::npos)
             return true;
         std::this_thread::sleep_for(50ms);
-    } while (std::chrono::steady_clock::now() < deadline);
+    } while (steady::now() < deadline);
     return false;
 }
 
 bool window_test::answer_box(const std::string& title, const std::string& key)
 {
     const Window box = find_window(title);
-    if (box == 0)
+    if (box == 0 || !xdotool("windowfocus --sync " + std::to_string(box) + " key " + key))
         return false;
-    return xdotool("windowfocus --sync " + std::to_string(box) + " key " + key);
+    const auto deadline = steady::now() + patience;
+    while (window_open(title) && steady::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    return !window_open(title);
 }
 
 std::string text_mismatch(const screenshot& shot, int x, int y, std::string_view text)

@@ -1,7 +1,11 @@
 // Real-window tests: the built dusklet runs under its own Xvfb and is driven
 // as a user would drive it, through the X server: xdotool for keys, buttons,
 // wheel and motion, a window-manager close request, screenshots read back as
-// pixels, and the process's standard output and exit status.
+// pixels, and the process's standard output and exit status. Nothing waits a
+// fixed time: input goes out once the editor is idle (it drops what queues up
+// while it handles a key), checks wait for what they look for, and a check
+// that something did not happen looks once the editor is idle; every wait
+// has a long deadline that only fails the test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -34,6 +38,10 @@ struct screenshot {
     bool operator==(const screenshot&) const = default;
 };
 
+// How long a wait for something that should come goes on before the test fails. Long, as a
+// machine with every core busy can be slow; a passing test never waits that long.
+inline constexpr std::chrono::seconds patience{60};
+
 struct process_result {
     int exit_status = -1;  // -1 when it had to be killed, 128 + the signal when a signal ended it
     std::string output;    // standard output
@@ -55,6 +63,12 @@ bool same_picture_area(const screenshot& a, const screenshot& b);
 // True when both channels differ by at most tolerance.
 bool near(const rgb& a, const rgb& b, int tolerance);
 
+// When input goes out to the editor. when_idle waits first until the editor has handled
+// everything sent before and waits for more, as the handling of a key drops whatever queued up
+// behind it; at_once sends it straight away: for input meant for a run in progress (the preview
+// plays, and takes input as it comes) or for the window's very first moment.
+enum class input_timing { when_idle, at_once };
+
 class window_test : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -64,28 +78,35 @@ protected:
     void start_editor(const std::vector<std::string>& args);
     // What a failed wait saw: the last screenshot, whether the editor still runs, its output.
     std::string describe_state(const screenshot& last_shot);
-    // Waits until the editor has used no CPU for a while: it sits in its event wait.
-    void wait_until_idle();
+    // Waits until the editor has handled all input sent so far and waits for more: each of its
+    // processes (the editor, a message box it forked) sleeps waiting for input or for its child,
+    // and the X server sleeps too, with nothing unread; false when that did not come within
+    // patience (or the editor ended, true then).
+    bool wait_until_idle();
+    // Whether a top-level window whose title contains title is open, looked at once the editor is
+    // idle: for checking that something did not come.
+    bool window_open(const std::string& title);
     // Starts dusklet without waiting for anything.
     void launch_editor(const std::vector<std::string>& args);
 
     // Finds a top-level window whose title contains title, waiting up to timeout; 0 when none.
-    Window find_window(const std::string& title, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    Window find_window(const std::string& title, std::chrono::milliseconds timeout = patience);
 
     // Waits for the editor's window to be mapped, looking every millisecond, and makes it
     // editor_window; 0 when it did not map within timeout.
-    Window wait_for_map(std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    Window wait_for_map(std::chrono::milliseconds timeout = patience);
 
-    // Runs xdotool with the given arguments on this display; true when it succeeded.
+    // Runs xdotool with the given arguments on this display once the editor is idle; true when
+    // it succeeded.
     bool xdotool(const std::string& arguments);
 
-    // Keys (xdotool key names, one after another with a pause) and mouse input, sent to the
-    // editor window after focusing it.
-    void press(const std::string& keys);
-    void move_mouse(int x, int y);
+    // Keys (xdotool key names, one after another) and mouse input, sent to the editor window
+    // after focusing it; each waits for the editor to be idle first unless timing says at_once.
+    void press(const std::string& keys, input_timing timing = input_timing::when_idle);
+    void move_mouse(int x, int y, input_timing timing = input_timing::when_idle);
     void button_down(int button);
     void button_up(int button);
-    void click(int button);
+    void click(int button, input_timing timing = input_timing::when_idle);
 
     // Asks a window to close, as a window manager's close button does.
     void request_close(Window window);
@@ -95,12 +116,12 @@ protected:
 
     // Takes screenshots until check passes or timeout runs out; the last one is returned in shot.
     bool wait_for_screen(const std::function<bool(const screenshot&)>& check, screenshot& shot,
-                         std::chrono::milliseconds timeout = std::chrono::seconds(10));
+                         std::chrono::milliseconds timeout = patience);
     bool wait_for_screen(const std::function<bool(const screenshot&)>& check,
-                         std::chrono::milliseconds timeout = std::chrono::seconds(10));
+                         std::chrono::milliseconds timeout = patience);
 
     // Waits for the editor to end; its exit status, or -1 when it had to be killed.
-    int wait_for_exit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    int wait_for_exit(std::chrono::milliseconds timeout = patience);
     bool editor_running();
 
     // Everything the editor has written to standard output so far, and to standard error.
@@ -113,12 +134,13 @@ protected:
     // Whether the window carries an icon for the desktop.
     bool has_icon(Window window);
 
-    // Answers a message box (found by title) with a key; false when no such box appeared.
+    // Answers a message box (found by title) with a key and waits until it has gone; false when
+    // no such box appeared or it stayed.
     bool answer_box(const std::string& title, const std::string& key);
 
     // Presses Return in the dialog titled title until it closes: the first Return may only take
-    // the completion GTK offers for a typed path, and a loaded machine may be slow to act.
-    // False when it is still open after 20 s.
+    // the completion GTK offers for a typed path, which shows as the dialog still open once the
+    // editor is idle. False when it is still open after patience.
     bool confirm_dialog(const std::string& title);
 
     // Answers the open save dialog (after s) with path typed into its name field; false when no
@@ -126,7 +148,7 @@ protected:
     bool answer_save_dialog(const std::string& path);
 
     // Waits until the editor's output holds text; false when it does not within timeout.
-    bool wait_for_output(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    bool wait_for_output(const std::string& text, std::chrono::milliseconds timeout = patience);
 
     // The size and depth of the X screen; a test of a larger window sets it before SetUp.
     std::string screen_geometry = "1024x768x24";
@@ -138,6 +160,14 @@ protected:
     pid_t editor_pid = -1;
 
 private:
+    // Runs xdotool at once.
+    bool run_xdotool(const std::string& arguments);
+    // Waits for idle input (or not, by timing) and sends a key, keys or mouse action by xdotool.
+    void send(const std::string& arguments, input_timing timing);
+    // One look at the editor, the X server and this process's other threads: true when the
+    // editor waits for input with nothing left unread.
+    bool editor_waits();
+
     pid_t xvfb_pid = -1;
     std::string output_file;
     int exit_status = -1;

@@ -74,7 +74,7 @@ TEST(bad_input, every_file_gives_its_error_or_loads)
          true},
     };
     for (const row& r : rows) {
-        const process_result result = run_without_display(r.args, 30s, r.loads ? r.expected : "");
+        const process_result result = run_without_display(r.args, patience, r.loads ? r.expected : "");
         EXPECT_NE(result.output.find(r.expected), std::string::npos) << r.args[0] << "\n" << result.output << result.errors;
         EXPECT_EQ(result.exit_status, r.loads ? -1 : 1) << r.args[0] << "\n" << result.output << result.errors;
     }

@@ -84,10 +84,11 @@ protected:
         press("space");
         if (!wait_for_screen([](const screenshot& s) { return shown_frame(s) > 0; }))
             return 0;
-        press("a");
-        std::this_thread::sleep_for(300ms);
+        press("a", input_timing::at_once);
+        // Paused, the preview waits for a key: the editor is idle.
+        if (!wait_until_idle())
+            return 0;
         paused = shoot();
-        std::this_thread::sleep_for(300ms);
         return shoot() == paused ? shown_frame(paused) : 0;
     }
 };
@@ -118,10 +119,9 @@ TEST_F(c64_preview, c_shows_the_note_and_the_preview_plays_the_c64_frames)
     // Play the fade-in and pause it: the frame it stops on is the core's, in the 16 colours only.
     press("space");
     ASSERT_TRUE(wait_for_screen([](const screenshot& s) { return shown_frame(s) > 0; }));
-    press("a");
-    std::this_thread::sleep_for(300ms);
+    press("a", input_timing::at_once);
+    ASSERT_TRUE(wait_until_idle()) << "the preview is paused: " << describe_state(shoot());
     const screenshot paused = shoot();
-    std::this_thread::sleep_for(300ms);
     ASSERT_EQ(shoot(), paused) << "the preview is paused";
     const int frame = shown_frame(paused);
     ASSERT_GT(frame, 0);
@@ -187,6 +187,7 @@ TEST_F(c64_preview, a_dropped_fade_table_file_is_the_table_the_preview_follows)
     ASSERT_EQ(shown, "my-own-fade-ta...ard-picture.txt");
 
     // Dropped while the preview blends: taken, and nothing on the screen changes.
+    ASSERT_TRUE(wait_until_idle());
     ASSERT_EQ(drop_files(display, editor_window, {table}, 300, 300), "") << editor_output();
     ASSERT_TRUE(wait_for_output("Loading fade table file \"" + table + "\"...done.\n")) << editor_output();
     EXPECT_TRUE(wait_for_screen([&](const screenshot& s) { return s == blending; }));
@@ -257,6 +258,7 @@ TEST_F(c64_preview, a_dropped_palette_file_reads_the_image_in_its_colours_from_t
     // The box can come up before the console line has reached the pipe.
     EXPECT_TRUE(wait_for_output("came closest")) << editor_output();
 
+    ASSERT_TRUE(wait_until_idle());
     ASSERT_EQ(drop_files(display, editor_window, {vpl}, 300, 300), "") << editor_output();
     ASSERT_TRUE(wait_for_output("Loading palette file \"" + vpl +
                                 "\"...done. Images are read as C64 pictures in it from now on.\n"))

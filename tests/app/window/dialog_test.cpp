@@ -12,12 +12,10 @@ protected:
     // Answers an open dialog with a path typed into its location field.
     void open_file(const std::string& path)
     {
-        // The first dialog of a run can take long to appear on a loaded machine.
-        const Window dialog = find_window("Open a file", 30s);
-        ASSERT_NE(dialog, 0u) << "no open dialog";
-        std::this_thread::sleep_for(300ms);  // let it settle before typing
+        const Window dialog = find_window("Open a file");
+        ASSERT_NE(dialog, 0u) << "no open dialog: " << describe_state(shoot());
+        // Each step once the dialog has handled the one before: its focus, the location field.
         ASSERT_TRUE(xdotool("windowfocus --sync " + std::to_string(dialog) + " key ctrl+l"));
-        std::this_thread::sleep_for(200ms);
         ASSERT_TRUE(xdotool("type --delay 5 '" + path + "'"));
         confirm("Open a file");
     }
@@ -27,7 +25,7 @@ protected:
 
     void confirm(const std::string& title) { ASSERT_TRUE(confirm_dialog(title)) << title << " did not close"; }
 
-    bool dialog_gone(const std::string& title) { return find_window(title, 100ms) == 0; }
+    bool dialog_gone(const std::string& title) { return !window_open(title); }
 };
 
 TEST_F(dialogs, save_writes_the_grid_and_open_loads_it_back)
@@ -84,14 +82,14 @@ TEST_F(dialogs, cancelled_dialog_and_input_meanwhile_change_nothing)
     ASSERT_TRUE(xdotool("windowfocus --sync " + std::to_string(editor_window) + " key Up key Delete"));
     ASSERT_TRUE(xdotool("windowfocus --sync " + std::to_string(dialog) + " key Escape"));
     ASSERT_TRUE(wait_for_screen([&](const screenshot& s) { return s == before; }));
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(wait_until_idle());  // the keys, if they were taken, have been handled by now
     EXPECT_EQ(shoot(), before);
     EXPECT_TRUE(dialog_gone("Open a file"));
 
     press("s");
     ASSERT_NE(find_window("Save file as"), 0u);
     ASSERT_TRUE(xdotool("windowfocus --sync " + std::to_string(find_window("Save file as")) + " key Escape"));
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(wait_until_idle());
     EXPECT_EQ(shoot(), before);
     EXPECT_EQ(std::filesystem::is_empty(scratch_dir()), false);  // only the editor's own output files
     EXPECT_EQ(editor_output().find("Saving"), std::string::npos);

@@ -14,6 +14,7 @@ class dropping : public saving_window_test {
 protected:
     void drop(const std::vector<std::string>& files)
     {
+        ASSERT_TRUE(wait_until_idle());  // a drop that comes during a key's handling is dropped with it
         ASSERT_EQ(drop_files(display, editor_window, files, 300, 300), "") << editor_output();
     }
 };

@@ -25,14 +25,12 @@ protected:
     }
 
     // A key with a modifier held, pressed apart as a person does (the editor drops what queues
-    // up behind the modifier's own key press).
+    // up behind the modifier's own key press: each goes once the editor is idle).
     void chord(const std::string& modifier, const std::string& key)
     {
         ASSERT_TRUE(xdotool("keydown " + modifier));
-        std::this_thread::sleep_for(150ms);
         press(key);
         ASSERT_TRUE(xdotool("keyup " + modifier));
-        std::this_thread::sleep_for(100ms);
     }
 
     bool marked(const screenshot& shot, int c, int r, std::string_view value)
@@ -85,7 +83,7 @@ TEST_F(editing_power, undo_and_redo_of_strokes_and_delete)
     click(1);
     ASSERT_TRUE(wait_for_screen([&](const screenshot& s) { return marked(s, 12, 12, "2"); }));
     chord("Control_L", "y");
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(wait_until_idle());
     EXPECT_TRUE(unmarked(shoot(), 10, 10)) << "redo after a new action brings nothing back";
 
     // Delete is one step: Ctrl+Z brings every cell back, Ctrl+Y and Ctrl+Shift+Z clear again.
@@ -98,7 +96,6 @@ TEST_F(editing_power, undo_and_redo_of_strokes_and_delete)
     chord("Control_L", "z");
     ASSERT_TRUE(wait_for_screen([&](const screenshot& s) { return marked(s, 3, 4, "1"); }));
     ASSERT_TRUE(xdotool("keydown Control_L keydown Shift_L"));
-    std::this_thread::sleep_for(150ms);
     press("z");
     ASSERT_TRUE(xdotool("keyup Shift_L keyup Control_L"));
     ASSERT_TRUE(wait_for_screen([&](const screenshot& s) { return unmarked(s, 3, 4) && unmarked(s, 12, 12); }));
@@ -183,7 +180,6 @@ TEST_F(editing_power, ramp_rectangle_and_flood_fill)
 
     // Shift and a left drag: a ramp from (2, 3) to (8, 3), shown while dragging.
     ASSERT_TRUE(xdotool("keydown Shift_L"));
-    std::this_thread::sleep_for(150ms);
     move_mouse(cell_x(2), cell_y(3));
     button_down(1);
     move_mouse(cell_x(5), cell_y(3));
@@ -198,7 +194,6 @@ TEST_F(editing_power, ramp_rectangle_and_flood_fill)
 
     // Ctrl and a left drag: a rectangle; Escape during the drag takes it away unwritten.
     ASSERT_TRUE(xdotool("keydown Control_L"));
-    std::this_thread::sleep_for(150ms);
     move_mouse(cell_x(20), cell_y(15));
     button_down(1);
     move_mouse(cell_x(25), cell_y(18));
@@ -206,7 +201,7 @@ TEST_F(editing_power, ramp_rectangle_and_flood_fill)
     press("Escape");
     EXPECT_TRUE(wait_for_screen([&](const screenshot& s) { return unmarked(s, 20, 15) && unmarked(s, 25, 18); }));
     button_up(1);
-    EXPECT_EQ(find_window("confirm exit", 500ms), 0u) << "Escape during a drag does not ask to quit";
+    EXPECT_FALSE(window_open("confirm exit")) << "Escape during a drag does not ask to quit";
 
     move_mouse(cell_x(10), cell_y(10));
     button_down(1);

@@ -51,7 +51,7 @@ TEST_F(editing, left_button_paints_right_button_erases)
     // Releasing the left button first: the right one, still held, keeps erasing.
     button_up(1);
     button_up(3);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(wait_until_idle());
     EXPECT_TRUE(near(marker_sample(shoot(), 8, 8), marker_sample(plain, 8, 8), 0));
 }
 
@@ -106,7 +106,7 @@ TEST_F(editing, value_keys_and_wheel_step_and_wrap)
             press(input);
         screenshot shot;
         EXPECT_TRUE(wait_for_screen([&](const screenshot& sh) { return text_mismatch(sh, 22, 68, s.shown).empty(); },
-                                    shot, 3s))
+                                    shot))
             << s.input << ": " << text_mismatch(shot, 22, 68, s.shown);
     }
 }
@@ -124,23 +124,20 @@ TEST_F(editing, speed_keys_on_every_keyboard)
         press(s.keys);
         screenshot shot;
         EXPECT_TRUE(wait_for_screen([&](const screenshot& sh) { return text_mismatch(sh, 510, 68, s.shown).empty(); },
-                                    shot, 3s))
+                                    shot))
             << s.keys << ": " << text_mismatch(shot, 510, 68, s.shown);
     }
     // Pressed apart, as a person does, Shift and = raise the speed too.
     ASSERT_TRUE(xdotool("keydown Shift_L"));
-    std::this_thread::sleep_for(150ms);
     press("equal");
     ASSERT_TRUE(xdotool("keyup Shift_L"));
-    EXPECT_TRUE(wait_for_screen([&](const screenshot& sh) { return text_mismatch(sh, 510, 68, "speed:61").empty(); },
-                                3s));
+    EXPECT_TRUE(wait_for_screen([&](const screenshot& sh) { return text_mismatch(sh, 510, 68, "speed:61").empty(); }));
     // A + key of its own reports SDLK_PLUS.
     ASSERT_TRUE(xdotool("windowfocus --sync " + std::to_string(editor_window)));
     const std::string remap = "env -u LD_PRELOAD DISPLAY=" + display_name + " xmodmap -e 'keycode 21 = plus plus'";
     ASSERT_EQ(std::system(remap.c_str()), 0);
     press("plus");
-    EXPECT_TRUE(wait_for_screen([&](const screenshot& sh) { return text_mismatch(sh, 510, 68, "speed:62").empty(); },
-                                3s));
+    EXPECT_TRUE(wait_for_screen([&](const screenshot& sh) { return text_mismatch(sh, 510, 68, "speed:62").empty(); }));
 }
 
 TEST_F(editing, toggles_redraw_the_screen)
@@ -188,7 +185,7 @@ TEST_F(editing, help_page_hides_the_cursor_until_a_key)
     // Mouse motion and the wheel do not close the page.
     move_mouse(310, 310);
     click(4);
-    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(wait_until_idle());
     EXPECT_EQ(shoot().at(0, 300), page);
 
     press("a");
@@ -200,7 +197,7 @@ TEST_F(editing, help_page_hides_the_cursor_until_a_key)
     ASSERT_TRUE(wait_for_screen([&](const screenshot& s) { return s.at(0, 300) == page; }));
     request_close(editor_window);
     ASSERT_TRUE(wait_for_screen([&](const screenshot& s) { return s == plain; }));
-    EXPECT_EQ(find_window("confirm exit", 300ms), 0u);
+    EXPECT_FALSE(window_open("confirm exit"));
     EXPECT_TRUE(editor_running());
 
     // A click closes it too.

@@ -45,9 +45,8 @@ TEST_P(first_moment, the_first_picture_is_the_main_screen)
 TEST_P(first_moment, a_click_as_the_window_maps_paints)
 {
     ASSERT_NO_FATAL_FAILURE(launch_and_wait_for_map());
-    move_mouse(cell_x(5), cell_y(5));
-    click(1);
-    std::this_thread::sleep_for(1s);
+    move_mouse(cell_x(5), cell_y(5), input_timing::at_once);
+    click(1, input_timing::at_once);
     const std::vector<std::uint8_t> grid = saved_grid();
     ASSERT_EQ(grid.size(), 1000u) << editor_output();
     EXPECT_EQ(grid[5 * 40 + 5], 1) << "the click painted cell (5, 5)";
@@ -57,7 +56,7 @@ TEST_P(first_moment, a_click_as_the_window_maps_paints)
 TEST_P(first_moment, a_key_as_the_window_maps_counts)
 {
     ASSERT_NO_FATAL_FAILURE(launch_and_wait_for_map());
-    press("Up");
+    press("Up", input_timing::at_once);
     screenshot shot;
     EXPECT_TRUE(
         wait_for_screen([](const screenshot& s) { return text_mismatch(s, 22, 68, "value:$02").empty(); }, shot))

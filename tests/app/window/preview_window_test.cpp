@@ -42,7 +42,7 @@ TEST_F(preview, fade_in_plays_in_the_monitor_and_leaves_no_trace)
     EXPECT_EQ(shot.at(179 + 10, 156 + 190), (rgb{0, 0, 0}));
     // The glass reflection lightens the black picture under it.
     EXPECT_NE(shot.at(305 + 70, 140 + 40), (rgb{0, 0, 0}));
-    press("Escape");
+    press("Escape", input_timing::at_once);
     EXPECT_TRUE(wait_for_screen([&](const screenshot& s) { return s == main_screen; }))
         << "after the preview the main screen is back, pixel for pixel";
     EXPECT_TRUE(editor_running());
@@ -53,16 +53,17 @@ TEST_F(preview, another_key_pauses_and_a_click_resumes)
     ASSERT_NO_FATAL_FAILURE(start_slow());
     press("Return");
     ASSERT_TRUE(wait_for_screen([&](const screenshot& s) { return previewing(s); }));
-    press("a");
-    std::this_thread::sleep_for(300ms);
+    press("a", input_timing::at_once);
+    // Paused, the preview waits for input: the editor is idle, in the middle of the run.
+    ASSERT_TRUE(wait_until_idle()) << describe_state(shoot());
     const screenshot paused = shoot();
-    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(previewing(paused)) << "paused, not ended";
     EXPECT_EQ(shoot(), paused) << "nothing moves while paused";
     click(1);
-    EXPECT_TRUE(wait_for_screen([&](const screenshot& s) { return !(s == paused); }, 3s)) << "a click resumes";
+    EXPECT_TRUE(wait_for_screen([&](const screenshot& s) { return !(s == paused); })) << "a click resumes";
     EXPECT_TRUE(previewing(shoot()));
     // While playing, a click stops the run.
-    click(1);
+    click(1, input_timing::at_once);
     EXPECT_TRUE(wait_for_screen([&](const screenshot& s) { return s == main_screen; }));
 }
 
@@ -73,7 +74,7 @@ TEST_F(preview, closing_the_window_ends_only_the_preview)
     ASSERT_TRUE(wait_for_screen([&](const screenshot& s) { return previewing(s); }));
     request_close(editor_window);
     EXPECT_TRUE(wait_for_screen([&](const screenshot& s) { return s == main_screen; }));
-    EXPECT_EQ(find_window("confirm exit", 300ms), 0u);
+    EXPECT_FALSE(window_open("confirm exit"));
     EXPECT_TRUE(editor_running());
 }
 
@@ -92,6 +93,6 @@ TEST_F(preview, scale_2_plays_over_the_picture_area_without_monitor)
     EXPECT_EQ(shot.at(10, 300), scaled.at(10, 300));
     EXPECT_EQ(text_mismatch(shot, 110, 8, "Dusklet v1.0"), "");
     EXPECT_EQ(text_mismatch(shot, 580, 68, "scale:2x"), "");
-    press("Escape");
+    press("Escape", input_timing::at_once);
     EXPECT_TRUE(wait_for_screen([&](const screenshot& s) { return s == scaled; }));
 }

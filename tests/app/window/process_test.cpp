@@ -16,7 +16,7 @@ const std::string banner = "Dusklet v1.0 [29.01.2016] *** by Qorvane\n";
 
 TEST(process, more_than_two_arguments_is_the_usage_error)
 {
-    const process_result result = run_without_display({"a", "b", "c"}, 20s);
+    const process_result result = run_without_display({"a", "b", "c"}, patience);
     const std::string program = dusklet_binary();
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.output,
@@ -58,7 +58,7 @@ TEST(process, start_up_load_failures_are_fatal)
         {{upper_case}, "ERROR: Cannot open image \"" + upper_case + "\". ("},
     };
     for (const row& r : rows) {
-        const process_result result = run_without_display(r.args, 30s);
+        const process_result result = run_without_display(r.args, patience);
         EXPECT_EQ(result.exit_status, 1) << r.args[0];
         ASSERT_EQ(result.output.rfind(banner, 0), 0u) << result.output;
         const std::string after_banner = result.output.substr(banner.size());
@@ -88,7 +88,7 @@ TEST(process, koala_and_art_studio_files_load_under_their_other_names)
     for (const row& r : rows) {
         const std::string path = scratch_dir() + "/" + r.name;
         std::filesystem::copy_file(fixture_path(r.fixture), path);
-        const process_result result = run_without_display({path, missing}, 30s);
+        const process_result result = run_without_display({path, missing}, patience);
         EXPECT_EQ(result.exit_status, 1) << r.name;
         EXPECT_NE(result.output.find(r.progress + path + "\"... Skipping 2 bytes load address... "), std::string::npos)
             << result.output;

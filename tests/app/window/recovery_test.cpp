@@ -45,7 +45,7 @@ protected:
     // Waits until the copy exists and holds expected; the last record read, for the message.
     bool wait_for_copy(const recovery_record& expected, recovery_record& seen)
     {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        const auto deadline = std::chrono::steady_clock::now() + patience;
         do {
             std::string reason;
             recovery_record read;
@@ -61,7 +61,8 @@ protected:
 
     bool wait_until_gone(const std::string& path)
     {
-        for (int i = 0; i < 100 && fs::exists(fs::symlink_status(path)); ++i)
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        while (fs::exists(fs::symlink_status(path)) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(50ms);
         return !fs::exists(fs::symlink_status(path));
     }
@@ -74,10 +75,7 @@ protected:
         if (box == 0)
             return -1;
         const int height = window_height(display, box);
-        answer_box("confirm exit", "Escape");
-        for (int i = 0; i < 40 && find_window("confirm exit", 10ms) != 0; ++i)
-            std::this_thread::sleep_for(50ms);
-        return height;
+        return answer_box("confirm exit", "Escape") ? height : -1;
     }
 };
 
@@ -98,6 +96,7 @@ TEST_F(recovery, a_killed_editor_gets_its_grid_back)
     ASSERT_TRUE(wait_for_copy(expected, seen)) << "the copy holds the painted grid and the picture's name";
     const screenshot painted = shoot();
 
+    ASSERT_TRUE(editor_running());
     kill(editor_pid, SIGKILL);
     ASSERT_EQ(wait_for_exit(), 128 + SIGKILL);
 
@@ -125,7 +124,7 @@ TEST_F(recovery, no_deletes_the_copy)
     ASSERT_TRUE(answer_box("restore fade data", "Escape"));
     EXPECT_TRUE(wait_for_output("Deleted the recovery copy \"" + copy_path() + "\".\n")) << editor_output();
     EXPECT_FALSE(fs::exists(copy_path()));
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(wait_until_idle());
     EXPECT_TRUE(no_markers_on_black(shoot())) << "the grid stays empty";
 }
 
@@ -142,7 +141,7 @@ TEST_F(recovery, a_broken_copy_is_reported_and_set_aside)
                                 copy_path() + ".broken-"))
         << editor_output();
     EXPECT_NE(editor_output().find("\". (its checksum does not match)\n"), std::string::npos) << editor_output();
-    EXPECT_EQ(find_window("restore fade data", 300ms), 0u) << "a broken copy is never offered";
+    EXPECT_FALSE(window_open("restore fade data")) << "a broken copy is never offered";
     EXPECT_FALSE(fs::exists(copy_path()));
     std::vector<std::string> aside;
     for (const auto& entry : fs::directory_iterator(state_folder()))
@@ -199,7 +198,7 @@ TEST_F(recovery, a_second_editor_leaves_the_first_ones_copy_alone)
 
     // Another editor started meanwhile (same home, no display, so it could not even ask) finds
     // the copy's slot taken: it neither offers, deletes nor sets aside the running editor's copy.
-    const process_result second = run_without_display({}, 20s, "Qorvane\n");
+    const process_result second = run_without_display({}, patience, "Qorvane\n");
     EXPECT_EQ(second.output.find("recovery"), std::string::npos) << second.output;
     EXPECT_EQ(read_whole_file(copy_path()), first_copy);
     for (const auto& entry : fs::directory_iterator(state_folder())) {

@@ -181,9 +181,9 @@ TEST_F(scaling, help_page_and_preview_follow_the_window)
     ASSERT_NE(multicolour_fixture_colour(140, 85, false), 0);
     ASSERT_FALSE(shot.at(px, py) == black) << "the picture is not black there";
     press("space");
-    EXPECT_TRUE(wait_for_screen([&](const screenshot& s) { return s.at(px, py) == black && s.at(px + 1, py + 1) == black; }, 3s))
+    EXPECT_TRUE(wait_for_screen([&](const screenshot& s) { return s.at(px, py) == black && s.at(px + 1, py + 1) == black; }))
         << "the preview plays at 2x";
-    press("Escape");
+    press("Escape", input_timing::at_once);
     EXPECT_TRUE(shows(at_1x, 1600, 1200, {2, 120, 100}, shot)) << differences(shot, at_1x, {2, 120, 100});
 }
 
@@ -203,9 +203,9 @@ protected:
     }
 
     // Moves the mouse to the middle of screen pixel (x, y) as shown at p.
-    void point_at(placement p, int x, int y)
+    void point_at(placement p, int x, int y, input_timing timing = input_timing::when_idle)
     {
-        move_mouse(p.x + p.scale * x + p.scale / 2, p.y + p.scale * y + p.scale / 2);
+        move_mouse(p.x + p.scale * x + p.scale / 2, p.y + p.scale * y + p.scale / 2, timing);
     }
 
     // Waits until the window, of the given size, shows the screen placed as p with check passing
@@ -330,8 +330,8 @@ TEST_P(scaled_pointer, wheel_drag_help_page_and_preview_in_a_scaled_window)
                 differing += !(s.at(x, y) == before_preview.at(x, y));
         return differing > 50000;
     })) << "the preview plays";
-    point_at(p, cell_x(30), cell_y(20));
-    click(1);
+    point_at(p, cell_x(30), cell_y(20), input_timing::at_once);
+    click(1, input_timing::at_once);
     ASSERT_TRUE(shows([&](const screenshot& s) { return s == before_preview; })) << "the preview stopped";
     point_at(p, cell_x(35), cell_y(22));
     click(1);

@@ -80,9 +80,8 @@ TEST_F(window_test, quitting_goes_through_the_confirmation)
     ASSERT_NO_FATAL_FAILURE(start_editor({}));
     press("Escape");
     ASSERT_TRUE(answer_box("confirm exit", "Escape"));
-    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(window_open("confirm exit"));
     EXPECT_TRUE(editor_running()) << "Escape in the box keeps the editor running";
-    EXPECT_EQ(find_window("confirm exit", 200ms), 0u);
 
     request_close(editor_window);
     ASSERT_TRUE(answer_box("confirm exit", "Return"));
