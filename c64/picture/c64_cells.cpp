@@ -13,13 +13,18 @@ using colour_counts = std::array<int, 16>;
 
 std::size_t pixel_index(int x, int y) { return static_cast<std::size_t>(y) * c64_width + static_cast<std::size_t>(x); }
 
+// The pixel loops below read plain pointers: under the fuzz build's sanitizers the span's and
+// the arrays' accessors are calls, pixel by pixel.
+
 // How many pixels of each colour a cell has; in multicolour only the left pixel of each pair.
 colour_counts count_cell(std::span<const std::uint8_t, c64_pixel_count> colours, int column, int row, int step)
 {
+    const std::uint8_t* const pixels = colours.data();
     colour_counts counts{};
+    int* const tally = counts.data();
     for (int y = 8 * row; y < 8 * row + 8; ++y)
         for (int x = 8 * column; x < 8 * column + 8; x += step)
-            ++counts[colours[pixel_index(x, y)] & 15];
+            ++tally[pixels[pixel_index(x, y)] & 15];
     return counts;
 }
 
@@ -88,6 +93,32 @@ std::uint8_t shared_background(const std::vector<colour_counts>& cells)
     return best;
 }
 
+// The eight bitmap bytes of a multicolour cell of pixels (320 a row): each pixel pair by the
+// bit pair of its colour. The same loop whatever the colours (see coverage-ignorelist.txt).
+void multicolour_cell_bitmap(const std::uint8_t* pixels, int column, int row, const int* pair_of, std::uint8_t* bytes)
+{
+    const int* const shift = multicolour_shift.data();
+    for (int line = 0; line < 8; ++line) {
+        int byte = 0;
+        for (int p = 0; p < 4; ++p)
+            byte |= pair_of[pixels[pixel_index(8 * column + 2 * p, 8 * row + line)] & 15] << shift[p];
+        bytes[line] = static_cast<std::uint8_t>(byte);
+    }
+}
+
+// The eight bitmap bytes of a hires cell: a set bit for every pixel not of the ground colour.
+void hires_cell_bitmap(const std::uint8_t* pixels, int column, int row, std::uint8_t ground, std::uint8_t* bytes)
+{
+    const int* const shift = hires_shift.data();
+    for (int line = 0; line < 8; ++line) {
+        int byte = 0;
+        for (int p = 0; p < 8; ++p)
+            if ((pixels[pixel_index(8 * column + p, 8 * row + line)] & 15) != ground)
+                byte |= 1 << shift[p];
+        bytes[line] = static_cast<std::uint8_t>(byte);
+    }
+}
+
 // A picture with no cell written yet.
 void clear_picture(c64_picture& picture)
 {
@@ -102,10 +133,11 @@ void clear_picture(c64_picture& picture)
 std::optional<std::size_t> first_unpaired_pixel(std::span<const std::uint8_t, c64_pixel_count> colours,
                                                 const cell_area& area)
 {
+    const std::uint8_t* const pixels = colours.data();
     for (int y = 0; y < 8 * area.rows; ++y)
         for (int x = 0; x < 8 * area.columns; x += 2) {
             const std::size_t i = pixel_index(x, y);
-            if (colours[i] != colours[i + 1])
+            if (pixels[i] != pixels[i + 1])
                 return i;
         }
     return std::nullopt;
@@ -160,13 +192,7 @@ bool encode_multicolour_area(std::span<const std::uint8_t, c64_pixel_count> colo
         }
         picture.screen[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(own[0] << 4 | own[1]);
         picture.colram[static_cast<std::size_t>(k)] = own[2];
-        for (int line = 0; line < 8; ++line) {
-            int byte = 0;
-            for (int p = 0; p < 4; ++p)
-                byte |= pair_of[colours[pixel_index(8 * column + 2 * p, 8 * row + line)] & 15]
-                        << multicolour_shift[static_cast<std::size_t>(p)];
-            picture.bitmap[static_cast<std::size_t>(8 * k + line)] = static_cast<std::uint8_t>(byte);
-        }
+        multicolour_cell_bitmap(colours.data(), column, row, pair_of.data(), picture.bitmap.data() + 8 * k);
     }
     background_cells = needing;
     return true;
@@ -197,13 +223,7 @@ bool encode_hires_area(std::span<const std::uint8_t, c64_pixel_count> colours, c
         const std::uint8_t ground = order.colour[0];
         const std::uint8_t ink = order.size == 2 ? order.colour[1] : ground;
         picture.screen[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(ink << 4 | ground);
-        for (int line = 0; line < 8; ++line) {
-            int byte = 0;
-            for (int p = 0; p < 8; ++p)
-                if ((colours[pixel_index(8 * column + p, 8 * row + line)] & 15) != ground)
-                    byte |= 1 << hires_shift[static_cast<std::size_t>(p)];
-            picture.bitmap[static_cast<std::size_t>(8 * k + line)] = static_cast<std::uint8_t>(byte);
-        }
+        hires_cell_bitmap(colours.data(), column, row, ground, picture.bitmap.data() + 8 * k);
     }
     return true;
 }

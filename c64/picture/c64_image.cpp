@@ -5,6 +5,7 @@
 #include "c64/picture/c64_palette_match.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -43,16 +44,18 @@ bool fail(image_fault kind, image_fault* fault)
 struct chosen_palette {
     std::size_t index = 0;  // in published_palettes; 0 when one was given
     const published_palette* palette = nullptr;
-    palette_channels channels;
+    const palette_channels* channels = nullptr;  // published_channels' or given_channels
+    palette_channels given_channels;
 };
 
-chosen_palette choose_palette(const area_colours& area, const published_palette* given, palette_fits& fits)
+void choose_palette(const area_colours& area, const published_palette* given, palette_fits& fits,
+                    chosen_palette& chosen)
 {
-    chosen_palette chosen;
     chosen.index = given == nullptr ? best_palette(area, fits) : 0;
     chosen.palette = given != nullptr ? given : &published_palettes[chosen.index];
-    chosen.channels = given != nullptr ? channels_of(*given) : published_channels[chosen.index];
-    return chosen;
+    if (given != nullptr)
+        chosen.given_channels = channels_of(*given);
+    chosen.channels = given != nullptr ? &chosen.given_channels : &published_channels[chosen.index];
 }
 
 // The colour farthest from its C64 colour, and its distance (-1 when there is no colour).
@@ -94,12 +97,21 @@ std::string colour_refusal(const area_colours& area, const image_form& form, con
                          *chosen.palette, given, given ? nullptr : &closest);
 }
 
+// Where a pixel of a doubled picture differs from the top-left pixel of its 2x2 block: its
+// column and row in the area, at the image's scale.
+struct block_fault {
+    std::size_t x, y;
+};
+
 // The colour numbers of the area at C64 size (row by row, 320 a row); a doubled picture must
-// be made of 2x2 blocks, else false with the reason. Only the area's pixels are written.
-bool c64_size_numbers(const area_colours& area, const image_form& form, const cell_area& cells,
-                      std::vector<std::uint8_t>& colours, std::string& reason)
+// be made of 2x2 blocks, else the first pixel that is not. Only the area's pixels are written.
+// The same loop over every pixel, whatever the colours (see coverage-ignorelist.txt).
+std::optional<block_fault> c64_size_numbers(const area_colours& area, const image_form& form, const cell_area& cells,
+                                            std::vector<std::uint8_t>& colours)
 {
-    const std::vector<std::uint8_t>& number_of = area.number;
+    // Plain pointers: under the fuzz build's sanitizers the vectors' accessors are calls, pixel
+    // by pixel.
+    const std::uint8_t* const number_of = area.number.data();
     const std::size_t scale = static_cast<std::size_t>(form.scale);
     const std::size_t area_width = static_cast<std::size_t>(8 * cells.columns) * scale;
     const std::size_t area_height = static_cast<std::size_t>(8 * cells.rows) * scale;
@@ -108,17 +120,26 @@ bool c64_size_numbers(const area_colours& area, const image_form& form, const ce
         std::uint8_t* target = colours.data() + y / scale * c64_width;
         for (std::size_t x = 0; x < area_width; ++x) {
             const std::uint8_t number = number_of[indices[x]];
-            if (scale == 1 || (x % 2 == 0 && y % 2 == 0)) {
+            if (scale == 1 || (x % 2 == 0 && y % 2 == 0))
                 target[x / scale] = number;
-            } else if (number != target[x / scale]) {
-                reason = block_reason(area_pixel_text(form, area_width, y * area_width + x), number,
-                                      area_pixel_text(form, area_width, (y - y % 2) * area_width + (x - x % 2)),
-                                      target[x / scale]);
-                return false;
-            }
+            else if (number != target[x / scale])
+                return block_fault{x, y};
         }
     }
-    return true;
+    return std::nullopt;
+}
+
+// The reason a doubled picture is refused at the pixel that is no part of its 2x2 block.
+std::string block_refusal(const area_colours& area, const image_form& form, const cell_area& cells,
+                          const std::vector<std::uint8_t>& colours, const block_fault& fault)
+{
+    const std::size_t area_width = static_cast<std::size_t>(8 * cells.columns * form.scale);
+    const std::size_t x = fault.x;
+    const std::size_t y = fault.y;
+    const std::uint8_t number = area.number[area.index[y * area_width + x]];
+    return block_reason(area_pixel_text(form, area_width, y * area_width + x), number,
+                        area_pixel_text(form, area_width, (y - y % 2) * area_width + (x - x % 2)),
+                        colours[y / 2 * c64_width + x / 2]);
 }
 
 // The steps of image_to_c64 on the cells of area, at the form's place and scale.
@@ -128,8 +149,9 @@ bool read_area(const rgb_image& image, const image_form& form, const cell_area& 
     static thread_local area_colours area;
     colours_of_area(image, form, cells, area);
     palette_fits fits;
-    const chosen_palette chosen = choose_palette(area, given, fits);
-    const farthest_colour worst = match_colours(chosen.channels, area);
+    chosen_palette chosen;
+    choose_palette(area, given, fits, chosen);
+    const farthest_colour worst = match_colours(*chosen.channels, area);
     if (worst.distance > colour_tolerance) {
         reason = colour_refusal(area, form, cells, chosen, given != nullptr, fits, worst);
         return fail(image_fault::colour, fault);
@@ -137,8 +159,10 @@ bool read_area(const rgb_image& image, const image_form& form, const cell_area& 
 
     // The buffer is kept from call to call: only the area's pixels are written and read.
     static thread_local std::vector<std::uint8_t> colours(c64_pixel_count);
-    if (!c64_size_numbers(area, form, cells, colours, reason))
+    if (const auto odd = c64_size_numbers(area, form, cells, colours)) {
+        reason = block_refusal(area, form, cells, colours, *odd);
         return fail(image_fault::block, fault);
+    }
 
     const std::span<const std::uint8_t, c64_pixel_count> numbers(colours.data(), c64_pixel_count);
     const auto unpaired = first_unpaired_pixel(numbers, cells);
@@ -165,7 +189,7 @@ bool read_area(const rgb_image& image, const image_form& form, const cell_area& 
     result.palette_name = chosen.palette->name;
     result.largest_distance = std::max(0.0, worst.distance);
     result.background_cells = background_cells;
-    result.border = border_colour(image, form, chosen.channels);
+    result.border = border_colour(image, form, *chosen.channels);
     if (fault != nullptr)
         *fault = image_fault::none;
     return true;

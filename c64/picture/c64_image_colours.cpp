@@ -60,17 +60,24 @@ void colours_of_area(const rgb_image& image, const image_form& form, const cell_
     constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
     std::array<cached, 256> cache;
     cache.fill({0, none});
+    // Plain pointers: under the fuzz build's sanitizers the containers' accessors are calls,
+    // pixel by pixel. A new colour may move the counts.
+    cached* const recent = cache.data();
+    std::uint32_t* const indices = area.index.data();
+    long* counts = area.count.data();
     std::size_t out = 0;
     for (int y = form.top; y < form.top + height; ++y) {
         const std::uint32_t* row =
             image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
         for (int x = form.left; x < form.left + width; ++x) {
             const std::uint32_t pixel = row[x];
-            cached& slot = cache[(pixel * 0x9E3779B1u) >> 24];
-            if (slot.pixel != pixel || slot.index == none)
+            cached& slot = recent[(pixel * 0x9E3779B1u) >> 24];
+            if (slot.pixel != pixel || slot.index == none) {
                 slot = {pixel, distinct_index(area, packed(rgb_of(pixel)))};
-            ++area.count[slot.index];
-            area.index[out++] = slot.index;
+                counts = area.count.data();
+            }
+            ++counts[slot.index];
+            indices[out++] = slot.index;
         }
     }
 }

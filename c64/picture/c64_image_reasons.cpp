@@ -23,6 +23,7 @@ std::string colour_list(std::uint16_t colours)
 std::string cell_list(const std::vector<broken_cell>& cells)
 {
     std::string text;
+    text.reserve(256);
     for (std::size_t i = 0; i < cells.size() && i < listed_cells; ++i) {
         text += i == 0 ? "(" : "; (";
         text += std::to_string(cells[i].column);
@@ -57,10 +58,9 @@ std::string one_decimal(double value)
     return text;
 }
 
-// "Colodore 26.0, Pepto 40.2, CCS64 41.0".
-std::string closest_palettes_text(const closest_palettes& closest)
+// "Colodore 26.0, Pepto 40.2, CCS64 41.0", after text.
+void append_closest_palettes(std::string& text, const closest_palettes& closest)
 {
-    std::string text;
     for (std::size_t i = 0; i < closest.found; ++i) {
         if (i > 0)
             text += ", ";
@@ -68,7 +68,6 @@ std::string closest_palettes_text(const closest_palettes& closest)
         text += ' ';
         text += one_decimal(std::sqrt(static_cast<double>(closest.three[i].squared)));
     }
-    return text;
 }
 
 std::string pixel_text(int x, int y)
@@ -104,16 +103,21 @@ std::string unpaired_pixel_reason(std::size_t index)
 
 std::string multicolour_rules_reason(const std::vector<broken_cell>& broken, std::uint8_t background)
 {
-    return cells_word(broken.size()) +
-           " break the multicolour rules (at most 4 colours in a cell, and a cell of 4 holds the "
-           "background colour that all such cells share, here " +
-           std::to_string(background) + "); as (column,row): colours: " + cell_list(broken);
+    std::string reason = cells_word(broken.size());
+    reason += " break the multicolour rules (at most 4 colours in a cell, and a cell of 4 holds the "
+              "background colour that all such cells share, here ";
+    reason += std::to_string(background);
+    reason += "); as (column,row): colours: ";
+    reason += cell_list(broken);
+    return reason;
 }
 
 std::string hires_rules_reason(const std::vector<broken_cell>& broken)
 {
-    return cells_word(broken.size()) + " have more than the 2 colours of a hires cell; as (column,row): colours: " +
-           cell_list(broken);
+    std::string reason = cells_word(broken.size());
+    reason += " have more than the 2 colours of a hires cell; as (column,row): colours: ";
+    reason += cell_list(broken);
+    return reason;
 }
 
 std::string area_pixel_text(const image_form& form, std::size_t width, std::size_t index)
@@ -121,17 +125,34 @@ std::string area_pixel_text(const image_form& form, std::size_t width, std::size
     return pixel_text(form.left + static_cast<int>(index % width), form.top + static_cast<int>(index / width));
 }
 
+// The texts below are appended to one string made large enough at once: put together from
+// pieces, a reason would take several allocations, each dearer than the rest of a small
+// picture's refusal under the fuzz build's sanitizers.
+
 std::string colour_reason(std::uint32_t colour, const std::string& pixel, double distance, std::uint8_t number,
                           const published_palette& palette, bool given, const closest_palettes* closest)
 {
-    std::string reason = "its colour " + hex_colour(colour) + " at pixel " + pixel + " lies " + one_decimal(distance) +
-                         " from the nearest C64 colour, " + std::to_string(number) + " (" +
-                         hex_colour(palette.colours[number]) + ") of " +
-                         (given ? "the palette given (" : "the palette that fits the picture best (") +
-                         std::string(palette.name) + "); at most " + one_decimal(colour_tolerance) + " is allowed";
+    std::string reason;
+    reason.reserve(400);
+    reason += "its colour ";
+    reason += hex_colour(colour);
+    reason += " at pixel ";
+    reason += pixel;
+    reason += " lies ";
+    reason += one_decimal(distance);
+    reason += " from the nearest C64 colour, ";
+    reason += std::to_string(number);
+    reason += " (";
+    reason += hex_colour(palette.colours[number]);
+    reason += ") of ";
+    reason += given ? "the palette given (" : "the palette that fits the picture best (";
+    reason += palette.name;
+    reason += "); at most ";
+    reason += one_decimal(colour_tolerance);
+    reason += " is allowed";
     if (closest != nullptr) {
         reason += "; the palettes that came closest, by their largest distance: ";
-        reason += closest_palettes_text(*closest);
+        append_closest_palettes(reason, *closest);
     }
     return reason;
 }
@@ -139,8 +160,17 @@ std::string colour_reason(std::uint32_t colour, const std::string& pixel, double
 std::string block_reason(const std::string& pixel, std::uint8_t number, const std::string& block_pixel,
                          std::uint8_t block_number)
 {
-    return "at twice the size every C64 pixel is a 2x2 block, but pixel " + pixel + " has colour " +
-           std::to_string(number) + " and " + block_pixel + " colour " + std::to_string(block_number);
+    std::string reason;
+    reason.reserve(128);
+    reason += "at twice the size every C64 pixel is a 2x2 block, but pixel ";
+    reason += pixel;
+    reason += " has colour ";
+    reason += std::to_string(number);
+    reason += " and ";
+    reason += block_pixel;
+    reason += " colour ";
+    reason += std::to_string(block_number);
+    return reason;
 }
 
 std::string multicolour_reason(const std::string& rules)
@@ -150,5 +180,11 @@ std::string multicolour_reason(const std::string& rules)
 
 std::string hires_reason(const std::string& pixel, const std::string& rules)
 {
-    return "it is hires, since pixel " + pixel + " differs from its right neighbour, but " + rules;
+    std::string reason;
+    reason.reserve(80 + rules.size());
+    reason += "it is hires, since pixel ";
+    reason += pixel;
+    reason += " differs from its right neighbour, but ";
+    reason += rules;
+    return reason;
 }

@@ -1,6 +1,8 @@
 #include "c64/picture/c64_palette_match.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -32,11 +34,88 @@ nearest_square nearest_square_in(const palette_channels& palette, const pixel_rg
     return {static_cast<std::uint8_t>(least & 15), static_cast<int>(least >> 4)};
 }
 
+// The colours of a published palette that can be nearest to a colour, by blocks of 16 x 16 x
+// 16 colours (bit n: colour n), so that a colour is matched against one or two of the sixteen.
+// Colour n can be nearest to some colour of a block only when its least distance from the
+// block is at most the greatest distance from the block of every colour; any colour nearest
+// to one of the block, and so any of equal distance too, passes that. A block's bits are
+// worked out the first time one of its colours is matched (until then they are 0, which no
+// block has); threads that do so at once work out the same bits, so relaxed order suffices.
+constexpr std::size_t block_count = 16 * 16 * 16;
+std::array<std::atomic<std::uint16_t>, published_palettes.size() * block_count> candidate_bits{};
+
+std::size_t block_of(const pixel_rgb colour)
+{
+    return static_cast<std::size_t>(colour.red >> 4 << 8 | colour.green >> 4 << 4 | colour.blue >> 4);
+}
+
+std::uint16_t candidates_in_block(const palette_channels& palette, std::size_t block)
+{
+    // Each channel of the block spans low .. low + 15.
+    const std::array<int, 3> low{static_cast<int>(block >> 8 & 15) * 16, static_cast<int>(block >> 4 & 15) * 16,
+                                 static_cast<int>(block & 15) * 16};
+    std::array<int, 16> least{};
+    int bound = std::numeric_limits<int>::max();
+    for (std::size_t n = 0; n < 16; ++n) {
+        const std::array<int, 3> value{palette.red[n], palette.green[n], palette.blue[n]};
+        int nearest = 0;
+        int farthest = 0;
+        for (std::size_t c = 0; c < 3; ++c) {
+            const int below = low[c] - value[c];       // > 0: the block lies above the value
+            const int above = value[c] - (low[c] + 15);  // > 0: the block lies below it
+            const int gap = std::max({below, above, 0});
+            const int reach = std::max(value[c] - low[c], low[c] + 15 - value[c]);
+            nearest += gap * gap;
+            farthest += reach * reach;
+        }
+        least[n] = nearest;
+        bound = std::min(bound, farthest);
+    }
+    std::uint16_t bits = 0;
+    for (std::size_t n = 0; n < 16; ++n)
+        if (least[n] <= bound)
+            bits = static_cast<std::uint16_t>(bits | 1u << n);
+    return bits;
+}
+
+// nearest_square_in for published palette p. Its tables are read through plain pointers:
+// under the fuzz build's sanitizers the arrays' accessors are calls.
+nearest_square nearest_square_in_published(std::size_t p, const pixel_rgb colour)
+{
+    const std::size_t block = block_of(colour);
+    // A block's entries for all palettes lie side by side: the palettes are tried on the same
+    // colours one after another.
+    std::atomic<std::uint16_t>& entry = candidate_bits.data()[block * published_palettes.size() + p];
+    unsigned bits = entry.load(std::memory_order_relaxed);
+    const palette_channels& palette = published_channels.data()[p];
+    if (bits == 0) {
+        bits = candidates_in_block(palette, block);
+        entry.store(static_cast<std::uint16_t>(bits), std::memory_order_relaxed);
+    }
+    // As in nearest_square_in, over the candidates only; the channels are subtracted unsigned,
+    // which gives the same squares without overflow checks.
+    const int* const reds = palette.red.data();
+    const int* const greens = palette.green.data();
+    const int* const blues = palette.blue.data();
+    const auto r = static_cast<unsigned>(colour.red);
+    const auto g = static_cast<unsigned>(colour.green);
+    const auto b = static_cast<unsigned>(colour.blue);
+    unsigned least = std::numeric_limits<unsigned>::max();
+    for (; bits != 0; bits &= bits - 1) {
+        const auto n = static_cast<unsigned>(std::countr_zero(bits));
+        const unsigned red = r - static_cast<unsigned>(reds[n]);
+        const unsigned green = g - static_cast<unsigned>(greens[n]);
+        const unsigned blue = b - static_cast<unsigned>(blues[n]);
+        const unsigned key = (red * red + green * green + blue * blue) << 4 | n;
+        least = key < least ? key : least;
+    }
+    return {static_cast<std::uint8_t>(least & 15), static_cast<int>(least >> 4)};
+}
+
 // Goes on with fit up to colour to, and stops as soon as the total reaches bound (a palette
 // whose total reaches bound has lost). A total that stays below the bound is the full one,
 // to the last bit, since it is summed in the same order.
-void sum_fit(const palette_channels& palette, const area_colours& area, std::size_t to, double bound,
-             palette_fit& fit)
+void sum_fit(std::size_t palette, const area_colours& area, std::size_t to, double bound, palette_fit& fit)
 {
     const std::uint32_t* const distinct = area.distinct.data();
     const long* const count = area.count.data();
@@ -44,7 +123,7 @@ void sum_fit(const palette_channels& palette, const area_colours& area, std::siz
     double total = fit.total;
     int largest = fit.largest;
     for (; i < to && total < bound; ++i) {
-        const int squared = nearest_square_in(palette, unpacked(distinct[i])).squared;
+        const int squared = nearest_square_in_published(palette, unpacked(distinct[i])).squared;
         total += std::sqrt(static_cast<double>(squared)) * static_cast<double>(count[i]);
         largest = squared > largest ? squared : largest;
     }
@@ -54,18 +133,18 @@ void sum_fit(const palette_channels& palette, const area_colours& area, std::siz
 // The largest squared distance of palette's fit once it has all colours, or as soon as it
 // reaches bound, one of bound or more. The colour farthest from the palette that fits best is
 // tried first, since a colour far from one palette is most often far from all.
-int largest_squared_distance(const palette_channels& palette, const area_colours& area, const palette_fit& fit,
+int largest_squared_distance(std::size_t palette, const area_colours& area, const palette_fit& fit,
                              std::size_t farthest, int bound)
 {
     const std::uint32_t* const distinct = area.distinct.data();
     const std::size_t colours = area.distinct.size();
     int largest = fit.largest;
     if (fit.summed < colours && largest < bound) {
-        const int squared = nearest_square_in(palette, unpacked(distinct[farthest])).squared;
+        const int squared = nearest_square_in_published(palette, unpacked(distinct[farthest])).squared;
         largest = squared > largest ? squared : largest;
     }
     for (std::size_t i = fit.summed; i < colours && largest < bound; ++i) {
-        const int squared = nearest_square_in(palette, unpacked(distinct[i])).squared;
+        const int squared = nearest_square_in_published(palette, unpacked(distinct[i])).squared;
         largest = squared > largest ? squared : largest;
     }
     return largest;
@@ -76,6 +155,24 @@ int largest_squared_distance(const palette_channels& palette, const area_colours
 bool nearer(const palette_distance& a, const palette_distance& b)
 {
     return a.squared < b.squared || (a.squared == b.squared && a.palette < b.palette);
+}
+
+// The published palettes in the order of the largest distances their fits have so far (the
+// earlier among equals). The same sort whatever the fits (see coverage-ignorelist.txt); plain
+// pointers, since under the fuzz build's sanitizers the array's accessors are calls.
+std::array<palette_distance, published_palettes.size()> by_largest_so_far(const palette_fits& fits)
+{
+    std::array<palette_distance, published_palettes.size()> order{};
+    palette_distance* const sorted = order.data();
+    const palette_fit* const fit = fits.data();
+    for (std::size_t p = 0; p < order.size(); ++p) {
+        const palette_distance entry{fit[p].largest, p};
+        std::size_t at = p;
+        for (; at > 0 && nearer(entry, sorted[at - 1]); --at)
+            sorted[at] = sorted[at - 1];
+        sorted[at] = entry;
+    }
+    return order;
 }
 
 }  // namespace
@@ -98,18 +195,18 @@ std::size_t best_palette(const area_colours& area, palette_fits& fits)
     std::size_t best = 0;
     for (std::size_t p = 0; p < fits.size(); ++p) {
         fits[p] = {};
-        sum_fit(published_channels[p], area, first_few, unbounded, fits[p]);
+        sum_fit(p, area, first_few, unbounded, fits[p]);
         if (fits[p].total < fits[best].total)
             best = p;
     }
-    sum_fit(published_channels[best], area, colours, unbounded, fits[best]);
+    sum_fit(best, area, colours, unbounded, fits[best]);
     double least = fits[best].total;
     for (std::size_t p = 0; p < fits.size(); ++p) {
         if (p == best)
             continue;
         // An earlier palette wins on an equal sum too, so its sum stops only above the least.
         const double bound = p < best ? std::nextafter(least, unbounded) : least;
-        sum_fit(published_channels[p], area, colours, bound, fits[p]);
+        sum_fit(p, area, colours, bound, fits[p]);
         if (fits[p].total < bound) {
             least = fits[p].total;
             best = p;
@@ -122,14 +219,7 @@ std::size_t best_palette(const area_colours& area, palette_fits& fits)
 // palette stops as soon as its distance reaches the third of the three found so far.
 closest_palettes find_closest_palettes(const area_colours& area, const palette_fits& fits, std::size_t farthest)
 {
-    std::array<palette_distance, published_palettes.size()> order{};
-    for (std::size_t p = 0; p < order.size(); ++p) {
-        const palette_distance entry{fits[p].largest, p};
-        std::size_t at = p;
-        for (; at > 0 && nearer(entry, order[at - 1]); --at)
-            order[at] = order[at - 1];
-        order[at] = entry;
-    }
+    const std::array<palette_distance, published_palettes.size()> order = by_largest_so_far(fits);
     closest_palettes closest;
     std::array<palette_distance, 3>& three = closest.three;
     std::size_t& found = closest.found;
@@ -138,7 +228,7 @@ closest_palettes find_closest_palettes(const area_colours& area, const palette_f
         const palette_distance& third = three.back();
         const int bound = found < three.size() ? std::numeric_limits<int>::max()
                                                : third.squared + (tried.palette < third.palette ? 1 : 0);
-        const palette_distance entry{largest_squared_distance(published_channels[tried.palette], area, fits[tried.palette],
+        const palette_distance entry{largest_squared_distance(tried.palette, area, fits[tried.palette],
                                                      farthest, bound),
                             tried.palette};
         if (entry.squared >= bound)

@@ -19,10 +19,58 @@
 
 namespace {
 
-FUZZ_NO_COVERAGE std::uint32_t argb_of(const c64_colour& c, int off)
+// The colour number of a pixel as the C64 shows it: in multicolour the bit pair picks the
+// background (00), the screen byte's high (01) or low (10) nibble or the colour memory (11);
+// in hires a set bit the high nibble, a clear one the low. Only the cells read are decoded:
+// decoding the whole picture would cost more than the conversion.
+struct shown_picture {
+    const std::uint8_t* bitmap;
+    const std::uint8_t* screen;
+    const std::uint8_t* colram;
+    std::uint8_t background;
+    bool multicolour;
+};
+
+// Every pixel of the cells read took a colour of the palette within the tolerance (limit, the
+// squared distance), and in multicolour both pixels of a pair show one colour; largest is the
+// largest squared distance. A plain loop over pointers without the sanitizers, whose bounds
+// are the cells read: with the checks it would cost more than the conversion.
+FUZZ_PLAIN_LOOP bool pixels_shown(const std::uint32_t* pixels, int columns, int rows, const c64_colour* palette,
+                                  const shown_picture& shown, int limit, int& largest)
 {
-    const auto channel = [&](int value) { return static_cast<std::uint32_t>(std::min(255, value + off)); };
-    return 0xFF000000u | channel(c.red) << 16 | channel(c.green) << 8 | channel(c.blue);
+    bool held = true;
+    largest = 0;
+    for (int y = 0; y < 8 * rows; ++y) {
+        int left = -1;  // the colour number of the pixel to the left
+        for (int x = 0; x < 8 * columns; ++x) {
+            const int cell = y / 8 * 40 + x / 8;
+            const std::uint8_t byte = shown.bitmap[8 * cell + y % 8];
+            int number = 0;
+            if (!shown.multicolour) {
+                number = byte >> (7 - x % 8) & 1 ? shown.screen[cell] >> 4 : shown.screen[cell] & 15;
+            } else {
+                switch (byte >> (6 - x % 8 / 2 * 2) & 3) {
+                case 0: number = shown.background & 15; break;
+                case 1: number = shown.screen[cell] >> 4; break;
+                case 2: number = shown.screen[cell] & 15; break;
+                default: number = shown.colram[cell] & 15; break;
+                }
+            }
+            const std::uint32_t pixel = pixels[y * 8 * columns + x];
+            const int alpha = static_cast<int>(pixel >> 24);
+            const c64_colour c = palette[number];
+            const int red = (static_cast<int>(pixel >> 16 & 0xFF) * alpha + 127) / 255 - c.red;
+            const int green = (static_cast<int>(pixel >> 8 & 0xFF) * alpha + 127) / 255 - c.green;
+            const int blue = (static_cast<int>(pixel & 0xFF) * alpha + 127) / 255 - c.blue;
+            const int squared = red * red + green * green + blue * blue;
+            held = held && squared <= limit;
+            largest = squared > largest ? squared : largest;
+            if (shown.multicolour && x % 2 == 1)
+                held = held && number == left;
+            left = number;
+        }
+    }
+    return held;
 }
 
 // Every pixel took a colour of the palette within the tolerance, and a multicolour picture's
@@ -30,42 +78,12 @@ FUZZ_NO_COVERAGE std::uint32_t argb_of(const c64_colour& c, int off)
 FUZZ_NO_COVERAGE void check_conversion(const std::vector<std::uint32_t>& pixels, int columns, int rows,
                                        const published_palette& palette, const image_conversion& converted)
 {
-    // The colour number of a pixel as the C64 shows it: in multicolour the bit pair picks the
-    // background (00), the screen byte's high (01) or low (10) nibble or the colour memory
-    // (11); in hires a set bit the high nibble, a clear one the low. Only the cells read are
-    // decoded: decoding the whole picture would cost more than the conversion.
     const c64_picture& picture = converted.picture;
-    const bool multicolour = converted.kind == picture_kind::koala;
-    const auto number_at = [&](int x, int y) {
-        const std::size_t cell = static_cast<std::size_t>(y / 8 * 40 + x / 8);
-        const std::uint8_t byte = picture.bitmap[8 * cell + static_cast<std::size_t>(y % 8)];
-        if (!multicolour)
-            return static_cast<std::uint8_t>(byte >> (7 - x % 8) & 1 ? picture.screen[cell] >> 4 : picture.screen[cell] & 15);
-        switch (byte >> (6 - x % 8 / 2 * 2) & 3) {
-        case 0: return static_cast<std::uint8_t>(picture.background & 15);
-        case 1: return static_cast<std::uint8_t>(picture.screen[cell] >> 4);
-        case 2: return static_cast<std::uint8_t>(picture.screen[cell] & 15);
-        default: return static_cast<std::uint8_t>(picture.colram[cell] & 15);
-        }
-    };
+    const shown_picture shown{picture.bitmap.data(), picture.screen.data(), picture.colram.data(), picture.background,
+                              converted.kind == picture_kind::koala};
     const int limit = static_cast<int>(colour_tolerance * colour_tolerance);
     int largest = 0;
-    for (int y = 0; y < 8 * rows; ++y)
-        for (int x = 0; x < 8 * columns; ++x) {
-            const std::uint32_t pixel = pixels[static_cast<std::size_t>(y * 8 * columns + x)];
-            const int alpha = static_cast<int>(pixel >> 24);
-            const auto channel = [&](int shift) { return (static_cast<int>(pixel >> shift & 0xFF) * alpha + 127) / 255; };
-            const std::uint8_t number = number_at(x, y);
-            const c64_colour c = palette.colours[number];
-            const int red = channel(16) - c.red;
-            const int green = channel(8) - c.green;
-            const int blue = channel(0) - c.blue;
-            const int squared = red * red + green * green + blue * blue;
-            fuzz_require(squared <= limit);
-            largest = std::max(largest, squared);
-            if (multicolour && x % 2 == 1)
-                fuzz_require(number == number_at(x - 1, y));
-        }
+    fuzz_require(pixels_shown(pixels.data(), columns, rows, palette.colours.data(), shown, limit, largest));
     // The largest distance it reports is that of the colours the pixels took.
     const double reported = converted.largest_distance * converted.largest_distance;
     fuzz_require(reported > largest - 1e-6 && reported < largest + 1e-6);
@@ -74,33 +92,33 @@ FUZZ_NO_COVERAGE void check_conversion(const std::vector<std::uint32_t>& pixels,
 }
 
 // The image's pixels from the bytes after the choice, repeated over the image: raw, three or
-// four bytes a pixel, or colour numbers of the palette moved off their colour. Plain loops
-// over pointers, since std:: calls and lambdas would bring their coverage hooks back.
-FUZZ_NO_COVERAGE void make_pixels(std::span<const std::uint8_t> rest, bool raw, bool alpha,
-                                  const published_palette& palette, std::vector<std::uint32_t>& pixels)
+// four bytes a pixel, or colour numbers of the palette moved off their colour (each channel
+// by the high nibble, at most to 255). Plain loops over pointers, without the sanitizers:
+// they only make the input, and with the checks they would cost more than the conversion.
+FUZZ_PLAIN_LOOP void make_pixels(const std::uint8_t* rest, std::size_t size, bool raw, bool alpha,
+                                 const c64_colour* colours, std::uint32_t* out, std::size_t count)
 {
-    if (rest.empty())
+    if (size == 0)
         return;
     const std::size_t per_pixel = raw ? (alpha ? 4 : 3) : 1;
-    const std::size_t count = pixels.size();
-    const std::size_t size = rest.size();
-    static std::vector<std::uint8_t> repeated;
-    repeated.resize(count * per_pixel);
-    std::uint8_t* const bytes = repeated.data();
-    const std::uint8_t* const in = rest.data();
-    for (std::size_t i = 0, at = 0; i < count * per_pixel; ++i) {
-        bytes[i] = in[at];
-        at = at + 1 == size ? 0 : at + 1;
-    }
-    const c64_colour* const colours = palette.colours.data();
-    std::uint32_t* const out = pixels.data();
+    std::size_t at = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        const std::uint8_t* const b = bytes + i * per_pixel;
-        if (raw)
+        std::uint8_t b[4]{};
+        for (std::size_t k = 0; k < per_pixel; ++k) {
+            b[k] = rest[at];
+            at = at + 1 == size ? 0 : at + 1;
+        }
+        if (raw) {
             out[i] = (alpha ? std::uint32_t{b[3]} : 0xFFu) << 24 | std::uint32_t{b[0]} << 16 |
                      std::uint32_t{b[1]} << 8 | b[2];
-        else
-            out[i] = argb_of(colours[b[0] & 15], b[0] >> 4);
+        } else {
+            const c64_colour c = colours[b[0] & 15];
+            const unsigned off = b[0] >> 4;
+            const unsigned red = c.red + off > 255 ? 255 : c.red + off;
+            const unsigned green = c.green + off > 255 ? 255 : c.green + off;
+            const unsigned blue = c.blue + off > 255 ? 255 : c.blue + off;
+            out[i] = 0xFF000000u | red << 16 | green << 8 | blue;
+        }
     }
 }
 
@@ -129,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     static std::vector<std::uint32_t> pixels;
     pixels.assign(static_cast<std::size_t>(64 * columns * rows), 0xFF000000u);
-    make_pixels(rest, raw, choice & 16, palette, pixels);
+    make_pixels(rest.data(), rest.size(), raw, choice & 16, palette.colours.data(), pixels.data(), pixels.size());
     static image_conversion converted;  // written whole on success, and not read on failure
     std::string reason;
     image_fault fault = image_fault::none;
