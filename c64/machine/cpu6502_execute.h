@@ -30,6 +30,10 @@
 
 namespace cpu6502 {
 
+// The opcode table's names, short, as the operations and modes are written here.
+using op = mnemonic;
+using mode = address_mode;
+
 enum class access { read, write, modify };
 
 #define CPU6502_INLINE [[gnu::always_inline]] inline
@@ -81,20 +85,20 @@ CPU6502_INLINE void write_stack(Bus& bus, std::uint16_t address, std::uint8_t va
 }
 
 // A read or write of the operand: zero-page modes go to the zero page's own access.
-template <address_mode addressing, class Bus>
+template <mode addressing, class Bus>
 CPU6502_INLINE std::uint8_t read_operand(Bus& bus, std::uint16_t address)
 {
-    if constexpr (addressing == address_mode::zero_page || addressing == address_mode::zero_page_x || addressing == address_mode::zero_page_y)
+    if constexpr (addressing == mode::zero_page || addressing == mode::zero_page_x || addressing == mode::zero_page_y)
         return read_zero_page(bus, static_cast<std::uint8_t>(address));
     else
         return bus.read(address);
 }
 
-template <address_mode addressing, class Bus>
+template <mode addressing, class Bus>
 CPU6502_INLINE void write_operand(Bus& bus, std::uint16_t address, std::uint8_t value)
 {
-    if constexpr ((addressing == address_mode::zero_page || addressing == address_mode::zero_page_x ||
-                   addressing == address_mode::zero_page_y) &&
+    if constexpr ((addressing == mode::zero_page || addressing == mode::zero_page_x ||
+                   addressing == mode::zero_page_y) &&
                   requires { bus.write_zero_page(address, value); })
         bus.write_zero_page(address, value);
     else
@@ -132,31 +136,31 @@ CPU6502_INLINE std::uint16_t indexed(Bus& bus, std::uint16_t base, std::uint8_t 
     return address;
 }
 
-template <address_mode addressing, access how, class Bus>
+template <mode addressing, access how, class Bus>
 CPU6502_INLINE std::uint16_t operand_address(cpu_registers& r, Bus& bus)
 {
-    if constexpr (addressing == address_mode::immediate) {
+    if constexpr (addressing == mode::immediate) {
         return r.pc++;
-    } else if constexpr (addressing == address_mode::zero_page) {
+    } else if constexpr (addressing == mode::zero_page) {
         return fetch(r, bus);
-    } else if constexpr (addressing == address_mode::zero_page_x || addressing == address_mode::zero_page_y) {
+    } else if constexpr (addressing == mode::zero_page_x || addressing == mode::zero_page_y) {
         const std::uint8_t base = fetch(r, bus);
         bus.idle();
-        return static_cast<std::uint8_t>(base + (addressing == address_mode::zero_page_x ? r.x : r.y));
-    } else if constexpr (addressing == address_mode::absolute) {
+        return static_cast<std::uint8_t>(base + (addressing == mode::zero_page_x ? r.x : r.y));
+    } else if constexpr (addressing == mode::absolute) {
         return fetch_word(r, bus);
-    } else if constexpr (addressing == address_mode::absolute_x) {
+    } else if constexpr (addressing == mode::absolute_x) {
         return indexed<how>(bus, fetch_word(r, bus), r.x);
-    } else if constexpr (addressing == address_mode::absolute_y) {
+    } else if constexpr (addressing == mode::absolute_y) {
         return indexed<how>(bus, fetch_word(r, bus), r.y);
-    } else if constexpr (addressing == address_mode::indirect_x) {
+    } else if constexpr (addressing == mode::indirect_x) {
         const auto pointer = static_cast<std::uint8_t>(fetch(r, bus) + r.x);
         bus.idle();
         const std::uint8_t low = read_zero_page(bus, pointer);
         const std::uint8_t high = read_zero_page(bus, static_cast<std::uint8_t>(pointer + 1));
         return static_cast<std::uint16_t>(low | high << 8);
     } else {
-        static_assert(addressing == address_mode::indirect_y);
+        static_assert(addressing == mode::indirect_y);
         const std::uint8_t pointer = fetch(r, bus);
         const std::uint8_t low = read_zero_page(bus, pointer);
         const std::uint8_t high = read_zero_page(bus, static_cast<std::uint8_t>(pointer + 1));
@@ -244,177 +248,177 @@ CPU6502_INLINE void and_rotate_right(cpu_registers& r, std::uint8_t value)
 }
 
 // The operations that read their operand.
-template <mnemonic operation>
+template <op operation>
 CPU6502_INLINE void read_operation(cpu_registers& r, std::uint8_t value)
 {
-    if constexpr (operation == mnemonic::adc) {
+    if constexpr (operation == op::adc) {
         add_with_carry(r, value);
-    } else if constexpr (operation == mnemonic::sbc) {
+    } else if constexpr (operation == op::sbc) {
         subtract_with_borrow(r, value);
-    } else if constexpr (operation == mnemonic::and_) {
+    } else if constexpr (operation == op::and_) {
         r.a &= value;
         set_nz(r, r.a);
-    } else if constexpr (operation == mnemonic::ora) {
+    } else if constexpr (operation == op::ora) {
         r.a |= value;
         set_nz(r, r.a);
-    } else if constexpr (operation == mnemonic::eor) {
+    } else if constexpr (operation == op::eor) {
         r.a ^= value;
         set_nz(r, r.a);
-    } else if constexpr (operation == mnemonic::lda) {
+    } else if constexpr (operation == op::lda) {
         r.a = value;
         set_nz(r, value);
-    } else if constexpr (operation == mnemonic::ldx) {
+    } else if constexpr (operation == op::ldx) {
         r.x = value;
         set_nz(r, value);
-    } else if constexpr (operation == mnemonic::ldy) {
+    } else if constexpr (operation == op::ldy) {
         r.y = value;
         set_nz(r, value);
-    } else if constexpr (operation == mnemonic::lax) {
+    } else if constexpr (operation == op::lax) {
         r.a = r.x = value;
         set_nz(r, value);
-    } else if constexpr (operation == mnemonic::las) {
+    } else if constexpr (operation == op::las) {
         r.a = r.x = r.s = value & r.s;
         set_nz(r, r.a);
-    } else if constexpr (operation == mnemonic::cmp) {
+    } else if constexpr (operation == op::cmp) {
         compare(r, r.a, value);
-    } else if constexpr (operation == mnemonic::cpx) {
+    } else if constexpr (operation == op::cpx) {
         compare(r, r.x, value);
-    } else if constexpr (operation == mnemonic::cpy) {
+    } else if constexpr (operation == op::cpy) {
         compare(r, r.y, value);
-    } else if constexpr (operation == mnemonic::bit) {
+    } else if constexpr (operation == op::bit) {
         r.p = static_cast<std::uint8_t>((r.p & ~(flag_n | flag_v | flag_z)) | (value & (flag_n | flag_v)) |
                                         ((r.a & value) == 0 ? flag_z : 0));
-    } else if constexpr (operation == mnemonic::anc) {
+    } else if constexpr (operation == op::anc) {
         r.a &= value;
         set_nz(r, r.a);
         set_flag(r.p, flag_c, (r.a & 0x80) != 0);
-    } else if constexpr (operation == mnemonic::alr) {
+    } else if constexpr (operation == op::alr) {
         const auto t = static_cast<std::uint8_t>(r.a & value);
         set_flag(r.p, flag_c, (t & 1) != 0);
         r.a = static_cast<std::uint8_t>(t >> 1);
         set_nz(r, r.a);
-    } else if constexpr (operation == mnemonic::arr) {
+    } else if constexpr (operation == op::arr) {
         and_rotate_right(r, value);
-    } else if constexpr (operation == mnemonic::sbx) {
+    } else if constexpr (operation == op::sbx) {
         const auto t = static_cast<std::uint8_t>(r.a & r.x);
         set_flag(r.p, flag_c, t >= value);
         r.x = static_cast<std::uint8_t>(t - value);
         set_nz(r, r.x);
     } else {
-        static_assert(operation == mnemonic::nop);
+        static_assert(operation == op::nop);
     }
 }
 
 // The read-modify-write operations: the new value of value, and for the undocumented ones the
 // second operation on A.
-template <mnemonic operation>
+template <op operation>
 CPU6502_INLINE std::uint8_t modify_operation(cpu_registers& r, std::uint8_t value)
 {
     const int carry_in = r.p & flag_c;
     std::uint8_t result = value;
-    if constexpr (operation == mnemonic::asl || operation == mnemonic::slo) {
+    if constexpr (operation == op::asl || operation == op::slo) {
         set_flag(r.p, flag_c, (value & 0x80) != 0);
         result = static_cast<std::uint8_t>(value << 1);
-    } else if constexpr (operation == mnemonic::lsr || operation == mnemonic::sre) {
+    } else if constexpr (operation == op::lsr || operation == op::sre) {
         set_flag(r.p, flag_c, (value & 0x01) != 0);
         result = static_cast<std::uint8_t>(value >> 1);
-    } else if constexpr (operation == mnemonic::rol || operation == mnemonic::rla) {
+    } else if constexpr (operation == op::rol || operation == op::rla) {
         set_flag(r.p, flag_c, (value & 0x80) != 0);
         result = static_cast<std::uint8_t>(value << 1 | carry_in);
-    } else if constexpr (operation == mnemonic::ror || operation == mnemonic::rra) {
+    } else if constexpr (operation == op::ror || operation == op::rra) {
         set_flag(r.p, flag_c, (value & 0x01) != 0);
         result = static_cast<std::uint8_t>(value >> 1 | carry_in << 7);
-    } else if constexpr (operation == mnemonic::inc || operation == mnemonic::isc) {
+    } else if constexpr (operation == op::inc || operation == op::isc) {
         result = static_cast<std::uint8_t>(value + 1);
     } else {
-        static_assert(operation == mnemonic::dec || operation == mnemonic::dcp);
+        static_assert(operation == op::dec || operation == op::dcp);
         result = static_cast<std::uint8_t>(value - 1);
     }
-    if constexpr (operation == mnemonic::slo)
-        read_operation<mnemonic::ora>(r, result);
-    else if constexpr (operation == mnemonic::rla)
-        read_operation<mnemonic::and_>(r, result);
-    else if constexpr (operation == mnemonic::sre)
-        read_operation<mnemonic::eor>(r, result);
-    else if constexpr (operation == mnemonic::rra)
+    if constexpr (operation == op::slo)
+        read_operation<op::ora>(r, result);
+    else if constexpr (operation == op::rla)
+        read_operation<op::and_>(r, result);
+    else if constexpr (operation == op::sre)
+        read_operation<op::eor>(r, result);
+    else if constexpr (operation == op::rra)
         add_with_carry(r, result);
-    else if constexpr (operation == mnemonic::dcp)
+    else if constexpr (operation == op::dcp)
         compare(r, r.a, result);
-    else if constexpr (operation == mnemonic::isc)
+    else if constexpr (operation == op::isc)
         subtract_with_borrow(r, result);
     else
         set_nz(r, result);
     return result;
 }
 
-constexpr bool is_read(mnemonic operation)
+constexpr bool is_read(op operation)
 {
     switch (operation) {
-    case mnemonic::adc: case mnemonic::sbc: case mnemonic::and_: case mnemonic::ora: case mnemonic::eor: case mnemonic::lda: case mnemonic::ldx:
-    case mnemonic::ldy: case mnemonic::cmp: case mnemonic::cpx: case mnemonic::cpy: case mnemonic::bit: case mnemonic::lax: case mnemonic::las:
-    case mnemonic::anc: case mnemonic::alr: case mnemonic::arr: case mnemonic::sbx:
+    case op::adc: case op::sbc: case op::and_: case op::ora: case op::eor: case op::lda: case op::ldx:
+    case op::ldy: case op::cmp: case op::cpx: case op::cpy: case op::bit: case op::lax: case op::las:
+    case op::anc: case op::alr: case op::arr: case op::sbx:
         return true;
     default:
         return false;
     }
 }
 
-constexpr bool is_modify(mnemonic operation)
+constexpr bool is_modify(op operation)
 {
     switch (operation) {
-    case mnemonic::asl: case mnemonic::lsr: case mnemonic::rol: case mnemonic::ror: case mnemonic::inc: case mnemonic::dec: case mnemonic::slo:
-    case mnemonic::rla: case mnemonic::sre: case mnemonic::rra: case mnemonic::dcp: case mnemonic::isc:
+    case op::asl: case op::lsr: case op::rol: case op::ror: case op::inc: case op::dec: case op::slo:
+    case op::rla: case op::sre: case op::rra: case op::dcp: case op::isc:
         return true;
     default:
         return false;
     }
 }
 
-constexpr bool is_branch(mnemonic operation)
+constexpr bool is_branch(op operation)
 {
     switch (operation) {
-    case mnemonic::bpl: case mnemonic::bmi: case mnemonic::bvc: case mnemonic::bvs: case mnemonic::bcc: case mnemonic::bcs: case mnemonic::bne: case mnemonic::beq:
+    case op::bpl: case op::bmi: case op::bvc: case op::bvs: case op::bcc: case op::bcs: case op::bne: case op::beq:
         return true;
     default:
         return false;
     }
 }
 
-template <mnemonic operation>
+template <op operation>
 CPU6502_INLINE bool branch_taken(std::uint8_t p)
 {
-    if constexpr (operation == mnemonic::bpl) return (p & flag_n) == 0;
-    if constexpr (operation == mnemonic::bmi) return (p & flag_n) != 0;
-    if constexpr (operation == mnemonic::bvc) return (p & flag_v) == 0;
-    if constexpr (operation == mnemonic::bvs) return (p & flag_v) != 0;
-    if constexpr (operation == mnemonic::bcc) return (p & flag_c) == 0;
-    if constexpr (operation == mnemonic::bcs) return (p & flag_c) != 0;
-    if constexpr (operation == mnemonic::bne) return (p & flag_z) == 0;
-    if constexpr (operation == mnemonic::beq) return (p & flag_z) != 0;
+    if constexpr (operation == op::bpl) return (p & flag_n) == 0;
+    if constexpr (operation == op::bmi) return (p & flag_n) != 0;
+    if constexpr (operation == op::bvc) return (p & flag_v) == 0;
+    if constexpr (operation == op::bvs) return (p & flag_v) != 0;
+    if constexpr (operation == op::bcc) return (p & flag_c) == 0;
+    if constexpr (operation == op::bcs) return (p & flag_c) != 0;
+    if constexpr (operation == op::bne) return (p & flag_z) == 0;
+    if constexpr (operation == op::beq) return (p & flag_z) != 0;
 }
 
 // The instructions of one byte and two cycles (the second a dummy read).
-template <mnemonic operation>
+template <op operation>
 CPU6502_INLINE void implied_operation(cpu_registers& r)
 {
-    if constexpr (operation == mnemonic::clc) r.p &= static_cast<std::uint8_t>(~flag_c);
-    else if constexpr (operation == mnemonic::cld) r.p &= static_cast<std::uint8_t>(~flag_d);
-    else if constexpr (operation == mnemonic::cli) r.p &= static_cast<std::uint8_t>(~flag_i);
-    else if constexpr (operation == mnemonic::clv) r.p &= static_cast<std::uint8_t>(~flag_v);
-    else if constexpr (operation == mnemonic::sec) r.p |= flag_c;
-    else if constexpr (operation == mnemonic::sed) r.p |= flag_d;
-    else if constexpr (operation == mnemonic::sei) r.p |= flag_i;
-    else if constexpr (operation == mnemonic::dex) set_nz(r, --r.x);
-    else if constexpr (operation == mnemonic::dey) set_nz(r, --r.y);
-    else if constexpr (operation == mnemonic::inx) set_nz(r, ++r.x);
-    else if constexpr (operation == mnemonic::iny) set_nz(r, ++r.y);
-    else if constexpr (operation == mnemonic::tax) set_nz(r, r.x = r.a);
-    else if constexpr (operation == mnemonic::tay) set_nz(r, r.y = r.a);
-    else if constexpr (operation == mnemonic::txa) set_nz(r, r.a = r.x);
-    else if constexpr (operation == mnemonic::tya) set_nz(r, r.a = r.y);
-    else if constexpr (operation == mnemonic::tsx) set_nz(r, r.x = r.s);
-    else if constexpr (operation == mnemonic::txs) r.s = r.x;
-    else static_assert(operation == mnemonic::nop);
+    if constexpr (operation == op::clc) r.p &= static_cast<std::uint8_t>(~flag_c);
+    else if constexpr (operation == op::cld) r.p &= static_cast<std::uint8_t>(~flag_d);
+    else if constexpr (operation == op::cli) r.p &= static_cast<std::uint8_t>(~flag_i);
+    else if constexpr (operation == op::clv) r.p &= static_cast<std::uint8_t>(~flag_v);
+    else if constexpr (operation == op::sec) r.p |= flag_c;
+    else if constexpr (operation == op::sed) r.p |= flag_d;
+    else if constexpr (operation == op::sei) r.p |= flag_i;
+    else if constexpr (operation == op::dex) set_nz(r, --r.x);
+    else if constexpr (operation == op::dey) set_nz(r, --r.y);
+    else if constexpr (operation == op::inx) set_nz(r, ++r.x);
+    else if constexpr (operation == op::iny) set_nz(r, ++r.y);
+    else if constexpr (operation == op::tax) set_nz(r, r.x = r.a);
+    else if constexpr (operation == op::tay) set_nz(r, r.y = r.a);
+    else if constexpr (operation == op::txa) set_nz(r, r.a = r.x);
+    else if constexpr (operation == op::tya) set_nz(r, r.a = r.y);
+    else if constexpr (operation == op::tsx) set_nz(r, r.x = r.s);
+    else if constexpr (operation == op::txs) r.s = r.x;
+    else static_assert(operation == op::nop);
 }
 
 // The instruction of opcode code, its opcode fetched already. False for a refused opcode.
@@ -422,19 +426,19 @@ template <int code, class Bus>
 CPU6502_INLINE bool execute_opcode(cpu_registers& r, Bus& bus)
 {
     constexpr opcode_entry entry = opcodes_6502[code];
-    constexpr mnemonic operation = entry.op;
-    constexpr address_mode addressing = entry.mode;
+    constexpr op operation = entry.op;
+    constexpr mode addressing = entry.mode;
     if constexpr (entry.kind == opcode_kind::unstable || entry.kind == opcode_kind::jam) {
         --r.pc;
         return false;
-    } else if constexpr (operation == mnemonic::nop && addressing == address_mode::implied) {
+    } else if constexpr (operation == op::nop && addressing == mode::implied) {
         bus.idle();
-    } else if constexpr (is_read(operation) || operation == mnemonic::nop) {
-        if constexpr (addressing == address_mode::immediate)
+    } else if constexpr (is_read(operation) || operation == op::nop) {
+        if constexpr (addressing == mode::immediate)
             read_operation<operation>(r, fetch(r, bus));
         else
             read_operation<operation>(r, read_operand<addressing>(bus, operand_address<addressing, access::read>(r, bus)));
-    } else if constexpr (is_modify(operation) && addressing == address_mode::accumulator) {
+    } else if constexpr (is_modify(operation) && addressing == mode::accumulator) {
         bus.idle();
         r.a = modify_operation<operation>(r, r.a);
     } else if constexpr (is_modify(operation)) {
@@ -442,12 +446,12 @@ CPU6502_INLINE bool execute_opcode(cpu_registers& r, Bus& bus)
         const std::uint8_t value = read_operand<addressing>(bus, address);
         write_operand<addressing>(bus, address, value);  // the chip writes the unchanged value first
         write_operand<addressing>(bus, address, modify_operation<operation>(r, value));
-    } else if constexpr (operation == mnemonic::sta || operation == mnemonic::stx || operation == mnemonic::sty ||
-                         operation == mnemonic::sax) {
+    } else if constexpr (operation == op::sta || operation == op::stx || operation == op::sty ||
+                         operation == op::sax) {
         const std::uint16_t address = operand_address<addressing, access::write>(r, bus);
-        write_operand<addressing>(bus, address, operation == mnemonic::sta   ? r.a
-                           : operation == mnemonic::stx ? r.x
-                           : operation == mnemonic::sty ? r.y
+        write_operand<addressing>(bus, address, operation == op::sta   ? r.a
+                           : operation == op::stx ? r.x
+                           : operation == op::sty ? r.y
                                                   : static_cast<std::uint8_t>(r.a & r.x));
     } else if constexpr (is_branch(operation)) {
         const auto offset = static_cast<std::int8_t>(fetch(r, bus));
@@ -458,36 +462,36 @@ CPU6502_INLINE bool execute_opcode(cpu_registers& r, Bus& bus)
                 bus.idle();
             r.pc = target;
         }
-    } else if constexpr (operation == mnemonic::jmp && addressing == address_mode::absolute) {
+    } else if constexpr (operation == op::jmp && addressing == mode::absolute) {
         r.pc = fetch_word(r, bus);
-    } else if constexpr (operation == mnemonic::jmp) {
+    } else if constexpr (operation == op::jmp) {
         const std::uint16_t pointer = fetch_word(r, bus);
         const std::uint8_t low = bus.read(pointer);
         // The high byte comes from the same page: JMP ($xxff) reads $xx00.
         const std::uint8_t high = bus.read(static_cast<std::uint16_t>((pointer & 0xff00) | ((pointer + 1) & 0xff)));
         r.pc = static_cast<std::uint16_t>(low | high << 8);
-    } else if constexpr (operation == mnemonic::jsr) {
+    } else if constexpr (operation == op::jsr) {
         const std::uint8_t low = fetch(r, bus);
         bus.idle();
         push(r, bus, static_cast<std::uint8_t>(r.pc >> 8));
         push(r, bus, static_cast<std::uint8_t>(r.pc));
         const std::uint8_t high = fetch(r, bus);
         r.pc = static_cast<std::uint16_t>(low | high << 8);
-    } else if constexpr (operation == mnemonic::rts) {
+    } else if constexpr (operation == op::rts) {
         bus.idle();
         bus.idle();
         const std::uint8_t low = pull(r, bus);
         const std::uint8_t high = pull(r, bus);
         bus.idle();
         r.pc = static_cast<std::uint16_t>((low | high << 8) + 1);
-    } else if constexpr (operation == mnemonic::rti) {
+    } else if constexpr (operation == op::rti) {
         bus.idle();
         bus.idle();
         r.p = static_cast<std::uint8_t>((pull(r, bus) & ~flag_b) | flag_u);
         const std::uint8_t low = pull(r, bus);
         const std::uint8_t high = pull(r, bus);
         r.pc = static_cast<std::uint16_t>(low | high << 8);
-    } else if constexpr (operation == mnemonic::brk) {
+    } else if constexpr (operation == op::brk) {
         fetch(r, bus);  // the byte after BRK is skipped
         push(r, bus, static_cast<std::uint8_t>(r.pc >> 8));
         push(r, bus, static_cast<std::uint8_t>(r.pc));
@@ -495,14 +499,14 @@ CPU6502_INLINE bool execute_opcode(cpu_registers& r, Bus& bus)
         r.p |= flag_i;
         const std::uint8_t low = bus.read(0xfffe);
         r.pc = static_cast<std::uint16_t>(low | bus.read(0xffff) << 8);
-    } else if constexpr (operation == mnemonic::pha || operation == mnemonic::php) {
+    } else if constexpr (operation == op::pha || operation == op::php) {
         bus.idle();
-        push(r, bus, operation == mnemonic::pha ? r.a : static_cast<std::uint8_t>(r.p | flag_b | flag_u));
-    } else if constexpr (operation == mnemonic::pla || operation == mnemonic::plp) {
+        push(r, bus, operation == op::pha ? r.a : static_cast<std::uint8_t>(r.p | flag_b | flag_u));
+    } else if constexpr (operation == op::pla || operation == op::plp) {
         bus.idle();
         bus.idle();
         const std::uint8_t value = pull(r, bus);
-        if constexpr (operation == mnemonic::pla) {
+        if constexpr (operation == op::pla) {
             r.a = value;
             set_nz(r, value);
         } else {

@@ -5,12 +5,21 @@
 // jump into it.  A call returns to $d000 (its JSR's return address is
 // $cfff): the first address the check stops at, where the stack tells a
 // return from a jump.
+//
+// The steps that go the same way whatever the tune does (setting up the
+// memory, recording the zero page, looking for the bytes written, joining
+// a reason's pieces) are procedures of their own, kept out of line, so that
+// the fuzz build can leave them out of the coverage it studies
+// (tests/fuzz/coverage-ignorelist.txt).
 #include "c64/tune/tune_footprint.h"
 
 #include "c64/machine/cpu6502_execute.h"
 
 #include <algorithm>
+#include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -26,26 +35,28 @@ constexpr int pal_lines = 312;
 struct measure_memory {
     std::array<std::uint8_t, 0x10000> memory{};
     std::array<std::uint8_t, 0x10000> state{};
-    std::array<bool, 256> pages{};
+    std::array<std::uint8_t, 256> pages{};  // 1: loaded or written
     std::array<std::uint8_t, 0x1000> io{};  // the chips' registers as last written
     std::array<bool, 256> zero_page_read{};
     std::uint32_t noise = 0;
 };
 
+// The first page from `from` on that the tune loaded or wrote; 256 when there is none.
+std::size_t next_page(const measure_memory& m, std::size_t from)
+{
+    const auto* const used =
+        static_cast<const std::uint8_t*>(std::memchr(m.pages.data() + from, 1, m.pages.size() - from));
+    return used == nullptr ? m.pages.size() : static_cast<std::size_t>(used - m.pages.data());
+}
+
 // Clears the memory for a new measurement, as if it were new: only the pages the last one
-// loaded or wrote. Out of line, like the other loops over whole tables here, so that the fuzz
-// build can leave them out of its coverage (tests/fuzz/coverage-ignorelist.txt): they run
-// the same whatever the tune does.
-[[gnu::noinline]] void clear_memory(measure_memory& m)
+// loaded or wrote.
+void clear_memory(measure_memory& m)
 {
     constexpr std::uint8_t zero = 0;  // a byte, so that each fill is one memset
-    std::ptrdiff_t page_start = 0;
-    for (const bool used : m.pages) {
-        if (used) {
-            std::fill_n(m.memory.begin() + page_start, 0x100, zero);
-            std::fill_n(m.state.begin() + page_start, 0x100, zero);
-        }
-        page_start += 0x100;
+    for (std::size_t page = next_page(m, 0); page < m.pages.size(); page = next_page(m, page + 1)) {
+        std::fill_n(m.memory.begin() + static_cast<std::ptrdiff_t>(page * 0x100), 0x100, zero);
+        std::fill_n(m.state.begin() + static_cast<std::ptrdiff_t>(page * 0x100), 0x100, zero);
     }
     m.pages = {};
     m.io = {};
@@ -53,9 +64,15 @@ struct measure_memory {
     m.noise = 0x1234567;
 }
 
-// Puts the tune's bytes in memory, where its code may run.
-void load_tune(measure_memory& m, const psid_tune& tune)
+// The memory as the show program hands it to the tune: as if new, $00/$01 and $d011 as the
+// program leaves them, the tune's bytes loaded where its code may run.
+[[gnu::noinline]] void prepare_memory(measure_memory& m, const psid_tune& tune)
 {
+    clear_memory(m);
+    m.pages[0] = m.pages[1] = 1;  // the zero page and the stack: written by bus calls
+    m.memory[0] = 0x2f;
+    m.memory[1] = 0x35;
+    m.io[0x011] = 0x3b;
     if (tune.data.empty())
         return;
     const auto load = static_cast<std::size_t>(tune.load);
@@ -64,7 +81,7 @@ void load_tune(measure_memory& m, const psid_tune& tune)
     std::fill(m.state.begin() + static_cast<std::ptrdiff_t>(load), m.state.begin() + static_cast<std::ptrdiff_t>(end),
               state_loaded);
     for (std::size_t page = load >> 8; page <= (end - 1) >> 8; ++page)
-        m.pages[page] = true;
+        m.pages[page] = 1;
 }
 
 // The zero page as the tune used it: the bytes it wrote and those it read.
@@ -112,16 +129,32 @@ std::uint8_t io_read(measure_memory& m, std::uint16_t address, long cycles)
     }
 }
 
-// The bus of one call, a local of the run loop (so that its counter stays in a register).
+// The pieces one after the other, in a string allocated once (a reason is written for every
+// tune that cannot be measured, and under the fuzzer that is most of them).
+[[gnu::noinline]] std::string joined(std::initializer_list<std::string_view> pieces)
+{
+    std::size_t size = 0;
+    for (const std::string_view piece : pieces)
+        size += piece.size();
+    std::string text;
+    text.reserve(size);
+    for (const std::string_view piece : pieces)
+        text += piece;
+    return text;
+}
+
+// The bus of one call, a local of the run loop (so that its counter stays in a register). The
+// counter is unsigned, as a count is: each cycle is then a plain addition in every build,
+// where a signed one gets an overflow check in the sanitizers' builds.
 struct measure_bus {
     measure_memory& m;
-    long cycles;
+    std::uint64_t cycles;
 
     [[gnu::always_inline]] std::uint8_t read(std::uint16_t address)
     {
         ++cycles;
         if ((address >> 12) == 0xd) [[unlikely]]
-            return io_read(m, address, cycles - 1);
+            return io_read(m, address, static_cast<long>(cycles - 1));
         if (address < 0x100) [[unlikely]]
             m.zero_page_read[address] = true;
         return m.memory[address];
@@ -135,7 +168,7 @@ struct measure_bus {
         }
         m.memory[address] = value;
         m.state[address] = state_written;
-        m.pages[address >> 8] = true;
+        m.pages[address >> 8] = 1;
     }
     [[gnu::always_inline]] void idle() { ++cycles; }
     // Code runs only where the check before each instruction found it, outside the I/O area.
@@ -169,8 +202,6 @@ struct measure_bus {
     }
 };
 
-
-
 // Calls the routine at address as a JSR does, up to its RTS. False with a reason that names
 // the address when it cannot be measured, or runs past limit cycles.
 bool run_call(measure_memory& m, long& clock, cpu_registers& registers, int address, long limit, long& cycles,
@@ -181,7 +212,7 @@ bool run_call(measure_memory& m, long& clock, cpu_registers& registers, int addr
     cpu_registers r = registers;
     r.s = start_stack - 2;
     r.pc = static_cast<std::uint16_t>(address);
-    measure_bus bus{m, clock};
+    measure_bus bus{m, static_cast<std::uint64_t>(clock)};
     const long start = clock;
     const long end = start + limit - 6;  // the JSR's cycles come first
     bool returned = false;
@@ -190,48 +221,51 @@ bool run_call(measure_memory& m, long& clock, cpu_registers& registers, int addr
             returned = r.pc == return_address && r.s == start_stack;
             if (!returned)
                 reason = r.pc >= c64_io_start && r.pc < c64_io_end
-                             ? "a jump into the I/O area at " + hex_number(r.pc, 4)
-                             : "a jump to " + hex_number(r.pc, 4) + ", where the tune neither loaded nor wrote anything";
+                             ? joined({"a jump into the I/O area at ", hex_number(r.pc, 4)})
+                             : joined({"a jump to ", hex_number(r.pc, 4),
+                                       ", where the tune neither loaded nor wrote anything"});
             break;
         }
-        if (bus.cycles > end) [[unlikely]] {
-            reason = "it takes more than " + with_commas(limit) + " cycles (still running at " + hex_number(r.pc, 4) + ")";
+        if (static_cast<long>(bus.cycles) > end) [[unlikely]] {
+            reason = joined({"it takes more than ", with_commas(limit), " cycles (still running at ",
+                             hex_number(r.pc, 4), ")"});
             break;
         }
         if (!cpu_step(r, bus)) [[unlikely]] {
             const std::uint8_t opcode = m.memory[r.pc];
-            reason = std::string(cpu_opcode_kind(opcode) == opcode_kind::jam ? "a jam opcode " : "an unstable opcode ") +
-                     hex_number(opcode, 2) + " (" + cpu_opcode_name(opcode) + ") at " + hex_number(r.pc, 4);
+            reason = joined({cpu_opcode_kind(opcode) == opcode_kind::jam ? "a jam opcode " : "an unstable opcode ",
+                             hex_number(opcode, 2), " (", cpu_opcode_name(opcode), ") at ", hex_number(r.pc, 4)});
             break;
         }
     }
     registers = r;
-    clock = bus.cycles;
+    clock = static_cast<long>(bus.cycles);
     cycles = clock - start + 6;
     if (returned && cycles > limit) {  // its last instruction ran past the limit
-        reason = "it takes " + with_commas(cycles) + " cycles, more than " + with_commas(limit) + " (the routine at " +
-                 hex_number(static_cast<unsigned>(address), 4) + ")";
+        reason = joined({"it takes ", with_commas(cycles), " cycles, more than ", with_commas(limit),
+                         " (the routine at ", hex_number(static_cast<unsigned>(address), 4), ")"});
         return false;
     }
     return returned;
 }
 
 // The first address from `from` on, up to $10000, whose byte the tune wrote (written) or did
-// not write (!written); the pages it neither loaded nor wrote are passed over whole. Out of
-// line, a scan over bytes whatever they hold, like clear_memory.
+// not write (!written); the pages it neither loaded nor wrote are passed over whole.
 [[gnu::noinline]] int next_written(const measure_memory& m, int from, bool written)
 {
     // Through plain pointers: with the sanitizers' checks, std::array's operator[] is not inlined.
-    const bool* const pages = m.pages.data();
     const std::uint8_t* const state = m.state.data();
-    for (int address = from; address < 0x10000; ++address) {
-        if (!pages[address >> 8]) {
+    for (int address = from; address < 0x10000;) {
+        const auto page = static_cast<std::size_t>(address >> 8);
+        if (m.pages[page] == 0) {
             if (!written)
                 return address;
-            address |= 0xff;  // nothing written in this page
-        } else if (((state[address] & state_written) != 0) == written) {
-            return address;
+            address = static_cast<int>(next_page(m, page)) << 8;  // nothing written up to there
+            continue;
         }
+        for (const int page_end = (address | 0xff) + 1; address < page_end; ++address)
+            if (((state[address] & state_written) != 0) == written)
+                return address;
     }
     return 0x10000;
 }
@@ -264,21 +298,17 @@ bool measure_tune(const psid_tune& tune, int song, tune_footprint& footprint, st
 {
     footprint = tune_footprint{};
     // One memory per thread, kept: a new one would be 132 KiB to clear, most of it untouched.
-    thread_local const std::unique_ptr<measure_memory> memory = std::make_unique<measure_memory>();
-    clear_memory(*memory);
-    memory->pages[0] = memory->pages[1] = true;  // the zero page and the stack: written by bus calls
+    thread_local const std::unique_ptr<measure_memory> memory_of_thread = std::make_unique<measure_memory>();
+    measure_memory& memory = *memory_of_thread;
+    prepare_memory(memory, tune);
     long clock = 0;
-    memory->memory[0] = 0x2f;
-    memory->memory[1] = 0x35;
-    memory->io[0x011] = 0x3b;
-    load_tune(*memory, tune);
 
     cpu_registers r;
     r.a = static_cast<std::uint8_t>(song - 1);
     r.p = flag_u | flag_i;
     std::string problem;
-    if (!run_call(*memory, clock, r, tune.init, limits.init_cycles, footprint.init_cycles, problem)) {
-        reason = "in init, " + problem;
+    if (!run_call(memory, clock, r, tune.init, limits.init_cycles, footprint.init_cycles, problem)) {
+        reason = joined({"in init, ", problem});
         return false;
     }
     long total = 0;
@@ -286,8 +316,8 @@ bool measure_tune(const psid_tune& tune, int song, tune_footprint& footprint, st
          ++call) {
         long cycles = 0;
         r.p = static_cast<std::uint8_t>((r.p & ~flag_d) | flag_i);  // called from the raster interrupt
-        if (!run_call(*memory, clock, r, tune.play, limits.play_cycles, cycles, problem)) {
-            reason = "in play call " + with_commas(call) + ", " + problem;
+        if (!run_call(memory, clock, r, tune.play, limits.play_cycles, cycles, problem)) {
+            reason = joined({"in play call ", with_commas(call), ", ", problem});
             return false;
         }
         total += cycles;
@@ -297,8 +327,8 @@ bool measure_tune(const psid_tune& tune, int song, tune_footprint& footprint, st
             footprint.worst_play_call = call;
         }
     }
-    record_zero_page(*memory, footprint);
-    collect_extra_ram(*memory, tune, footprint);
+    record_zero_page(memory, footprint);
+    collect_extra_ram(memory, tune, footprint);
     return true;
 }
 

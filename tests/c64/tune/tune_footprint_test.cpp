@@ -57,6 +57,38 @@ TEST(tune_footprint, records_the_zero_page_and_the_ram_a_tune_touches_and_its_wo
     EXPECT_EQ(footprint.play_calls, 10'000'000 / 3092 + 1);
 }
 
+TEST(tune_footprint, counts_as_its_own_ram_only_the_bytes_written_outside_its_file)
+{
+    std::vector<std::uint8_t> code{0x4c, 0x20, 0x10};  // $1000 init: jmp $1020
+    code.resize(0x20, 0x00);
+    code.insert(code.end(), {
+                                0xa2, 0x00,        // $1020 ldx #0
+                                0x8a,              // $1022 txa
+                                0x9d, 0xf8, 0x0f,  //       sta $0ff8,x: $0ff8-$1007, into the file
+                                0xe8,              //       inx
+                                0xe0, 0x10,        //       cpx #16
+                                0xd0, 0xf7,        //       bne $1022
+                                0xa2, 0x00,        //       ldx #0
+                                0x9d, 0x39, 0x10,  // $102d sta $1039,x: $1039-$1048, out of the file at $1040
+                                0xe8,              //       inx
+                                0xe0, 0x10,        //       cpx #16
+                                0xd0, 0xf8,        //       bne $102d
+                                0x8d, 0xff, 0xff,  //       sta $ffff
+                                0x60,              // $1038 rts, also play
+                            });
+    const psid_tune tune = tune_at_1000(code, 0x1000, 0x1038);
+    tune_footprint footprint;
+    std::string reason;
+    ASSERT_TRUE(measure_tune(tune, 1, footprint, reason)) << reason;
+    ASSERT_EQ(footprint.extra_ram.size(), 3u);
+    EXPECT_EQ(footprint.extra_ram[0].start, 0x0ff8);
+    EXPECT_EQ(footprint.extra_ram[0].end, 0x1000);
+    EXPECT_EQ(footprint.extra_ram[1].start, 0x1040);
+    EXPECT_EQ(footprint.extra_ram[1].end, 0x1049);
+    EXPECT_EQ(footprint.extra_ram[2].start, 0xffff);
+    EXPECT_EQ(footprint.extra_ram[2].end, 0x10000);
+}
+
 TEST(tune_footprint, refuses_a_tune_that_cannot_be_measured_naming_the_call_and_address)
 {
     struct refusal {
