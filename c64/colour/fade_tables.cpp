@@ -30,11 +30,23 @@ int colour_number(const std::uint8_t* word, std::size_t size)
     return value > 15 ? -1 : value;
 }
 
-// Reads the colour numbers of one line (its comment and a final carriage return left out) into
-// path; count is how many there were, up to 17. False with the reason on a word that is no
-// colour number. The bytes are read through plain pointers: under the fuzz build's
+// "line N: ", with room for the rest of a reason, so that a reason takes one allocation.
+std::string line_reason(int line_number)
+{
+    std::string reason;
+    reason.reserve(128);
+    reason += "line ";
+    reason += std::to_string(line_number);
+    reason += ": ";
+    return reason;
+}
+
+// Reads the colour numbers of line line_number (its comment and a final carriage return left
+// out) into path; count is how many there were, up to 17. False with the reason on a word that
+// is no colour number. The bytes are read through plain pointers: under the fuzz build's
 // sanitizers the span's accessors are calls, byte by byte.
-bool read_line(std::span<const std::uint8_t> line, colour_path& path, int& count, std::string& reason)
+bool read_line(std::span<const std::uint8_t> line, int line_number, colour_path& path, int& count,
+               std::string& reason)
 {
     const std::uint8_t* const bytes = line.data();
     const std::size_t size = line.size();
@@ -50,7 +62,7 @@ bool read_line(std::span<const std::uint8_t> line, colour_path& path, int& count
             ++end;
         const int colour = colour_number(bytes + i, end - i);
         if (colour < 0) {
-            reason = quoted(line.subspan(i, end - i)) + " is not a colour number 0..15";
+            reason = line_reason(line_number) + quoted(line.subspan(i, end - i)) + " is not a colour number 0..15";
             return false;
         }
         if (count < 16)
@@ -90,14 +102,12 @@ bool parse_fade_table(std::span<const std::uint8_t> text, colour_paths& paths, s
 
         // The reason's beginnings are made only for a line that is refused: made for every
         // line, they would cost more than reading it.
-        const auto where = [&] { return "line " + std::to_string(line_number) + ": "; };
+        const auto where = [&] { return line_reason(line_number); };
         const auto whose = [&] { return where() + "the path of colour " + std::to_string(colour); };
         colour_path path{};
         int count = 0;
-        if (!read_line(line, path, count, reason)) {
-            reason = where() + reason;
+        if (!read_line(line, line_number, path, count, reason))
             return false;
-        }
         if (count == 0)
             continue;
         if (colour == 16) {

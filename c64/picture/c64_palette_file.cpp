@@ -1,6 +1,7 @@
 #include "c64/picture/c64_palette_file.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 namespace {
@@ -59,26 +60,36 @@ std::string quoted(std::string_view word)
     return text;
 }
 
+// The value of every character as a digit (0..9, a..f and A..F as 10..15), 99 for any other:
+// one look-up, where six comparisons would each be a call under the fuzz build's hooks.
+constexpr std::array<std::uint8_t, 256> digit_values = [] {
+    std::array<std::uint8_t, 256> values{};
+    values.fill(99);
+    for (int c = '0'; c <= '9'; ++c)
+        values[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c)
+        values[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - 'a' + 10);
+    for (int c = 'A'; c <= 'F'; ++c)
+        values[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - 'A' + 10);
+    return values;
+}();
+
 int digit_value(char c, int base)
 {
-    int value = 99;
-    if (c >= '0' && c <= '9')
-        value = c - '0';
-    else if (c >= 'a' && c <= 'f')
-        value = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F')
-        value = c - 'A' + 10;
+    const int value = digit_values.data()[static_cast<unsigned char>(c)];
     return value < base ? value : -1;
 }
 
 // The value of a word of 1 to max_digits digits in base; -1 when it is not one.
 int number_value(std::string_view word, int base, std::size_t max_digits)
 {
-    if (word.empty() || word.size() > max_digits)
+    const std::size_t size = word.size();
+    if (size == 0 || size > max_digits)
         return -1;
+    const char* const chars = word.data();
     int value = 0;
-    for (const char c : word) {
-        const int digit = digit_value(c, base);
+    for (std::size_t i = 0; i < size; ++i) {
+        const int digit = digit_value(chars[i], base);
         if (digit < 0)
             return -1;
         value = value * base + digit;
@@ -113,25 +124,34 @@ struct line_reader {
     }
 };
 
-std::string at_line(int number) { return "line " + std::to_string(number) + ": "; }
+// "line N: ", with room for the rest of a reason, so that a reason takes one allocation.
+std::string at_line(int number)
+{
+    std::string text;
+    text.reserve(128);
+    text += "line ";
+    text += std::to_string(number);
+    text += ": ";
+    return text;
+}
 
-// A colour line's three channels; false with the reason when the words are not three numbers
-// 0..255 (hex: one or two digits; decimal: up to three).
-bool read_channels(std::string_view& rest, bool hex, c64_colour& colour, std::string& reason)
+// A colour line's three channels; false with the reason (after at_line(line)) when the words
+// are not three numbers 0..255 (hex: one or two digits; decimal: up to three).
+bool read_channels(std::string_view& rest, bool hex, int line, c64_colour& colour, std::string& reason)
 {
     static constexpr const char* names[] = {"red", "green", "blue"};
     std::uint8_t channels[3]{};
     for (int i = 0; i < 3; ++i) {
         const std::string_view word = next_word(rest);
         if (word.empty()) {
-            reason = std::string("the colour has no ") + names[i] + " value; a colour line is " +
+            reason = at_line(line) + "the colour has no " + names[i] + " value; a colour line is " +
                      (hex ? "\"RR GG BB\" in hexadecimal" : "\"R G B\" in decimal");
             return false;
         }
         const int value = hex ? number_value(word, 16, 2) : number_value(word, 10, 3);
         if (value < 0 || value > 255) {
-            reason = quoted(word) + " is no " + names[i] + " value (" + (hex ? "00..FF in hexadecimal" : "0..255") +
-                     ")";
+            reason = at_line(line) + quoted(word) + " is no " + names[i] + " value (" +
+                     (hex ? "00..FF in hexadecimal" : "0..255") + ")";
             return false;
         }
         channels[i] = static_cast<std::uint8_t>(value);
@@ -154,10 +174,8 @@ bool parse_vpl(line_reader lines, palette_file_contents& read, std::string& reas
             return false;
         }
         c64_colour colour{};
-        if (!read_channels(rest, true, colour, reason)) {
-            reason = at_line(line.number) + reason;
+        if (!read_channels(rest, true, line.number, colour, reason))
             return false;
-        }
         const std::string_view dither = next_word(rest);
         if (!dither.empty() && number_value(dither, 16, 2) < 0) {
             reason = at_line(line.number) + quoted(dither) + " is no dither value (hexadecimal)";
@@ -203,10 +221,8 @@ bool parse_gpl(line_reader lines, palette_file_contents& read, std::string& reas
             return false;
         }
         c64_colour colour{};
-        if (!read_channels(rest, false, colour, reason)) {
-            reason = at_line(line.number) + reason;
+        if (!read_channels(rest, false, line.number, colour, reason))
             return false;
-        }
         read.colours[static_cast<std::size_t>(count++)] = colour;  // the rest of the line is the colour's name
     }
     if (count < 16) {

@@ -49,33 +49,45 @@ std::size_t block_of(const pixel_rgb colour)
     return static_cast<std::size_t>(colour.red >> 4 << 8 | colour.green >> 4 << 4 | colour.blue >> 4);
 }
 
+// The distances of a channel's value from a block's span low .. low + 15, squared: to its
+// nearest value (0 inside it) and to its farthest. Integers only, as the arrays' and std::max's
+// calls would cost more than the sums under the fuzz build's sanitizers.
+struct span_distances {
+    int nearest, farthest;
+};
+
+span_distances distances_from_span(int value, int low)
+{
+    const int high = low + 15;
+    const int gap = value < low ? low - value : value > high ? value - high : 0;
+    const int reach = value - low > high - value ? value - low : high - value;
+    return {gap * gap, reach * reach};
+}
+
 std::uint16_t candidates_in_block(const palette_channels& palette, std::size_t block)
 {
-    // Each channel of the block spans low .. low + 15.
-    const std::array<int, 3> low{static_cast<int>(block >> 8 & 15) * 16, static_cast<int>(block >> 4 & 15) * 16,
-                                 static_cast<int>(block & 15) * 16};
-    std::array<int, 16> least{};
+    const int low_red = static_cast<int>(block >> 8 & 15) * 16;
+    const int low_green = static_cast<int>(block >> 4 & 15) * 16;
+    const int low_blue = static_cast<int>(block & 15) * 16;
+    const int* const reds = palette.red.data();
+    const int* const greens = palette.green.data();
+    const int* const blues = palette.blue.data();
+    std::array<int, 16> nearest{};
+    int* const least = nearest.data();
     int bound = std::numeric_limits<int>::max();
-    for (std::size_t n = 0; n < 16; ++n) {
-        const std::array<int, 3> value{palette.red[n], palette.green[n], palette.blue[n]};
-        int nearest = 0;
-        int farthest = 0;
-        for (std::size_t c = 0; c < 3; ++c) {
-            const int below = low[c] - value[c];       // > 0: the block lies above the value
-            const int above = value[c] - (low[c] + 15);  // > 0: the block lies below it
-            const int gap = std::max({below, above, 0});
-            const int reach = std::max(value[c] - low[c], low[c] + 15 - value[c]);
-            nearest += gap * gap;
-            farthest += reach * reach;
-        }
-        least[n] = nearest;
-        bound = std::min(bound, farthest);
+    for (int n = 0; n < 16; ++n) {
+        const span_distances red = distances_from_span(reds[n], low_red);
+        const span_distances green = distances_from_span(greens[n], low_green);
+        const span_distances blue = distances_from_span(blues[n], low_blue);
+        least[n] = red.nearest + green.nearest + blue.nearest;
+        const int farthest = red.farthest + green.farthest + blue.farthest;
+        bound = farthest < bound ? farthest : bound;
     }
-    std::uint16_t bits = 0;
-    for (std::size_t n = 0; n < 16; ++n)
+    unsigned bits = 0;
+    for (int n = 0; n < 16; ++n)
         if (least[n] <= bound)
-            bits = static_cast<std::uint16_t>(bits | 1u << n);
-    return bits;
+            bits |= 1u << n;
+    return static_cast<std::uint16_t>(bits);
 }
 
 // nearest_square_in for published palette p. Its tables are read through plain pointers:
@@ -162,16 +174,22 @@ bool nearer(const palette_distance& a, const palette_distance& b)
 // pointers, since under the fuzz build's sanitizers the array's accessors are calls.
 std::array<palette_distance, published_palettes.size()> by_largest_so_far(const palette_fits& fits)
 {
+    // Sorted as one number each, the distance above the palette's number: records would be
+    // moved by checked copies under the fuzz build's sanitizers.
+    std::array<std::uint64_t, published_palettes.size()> sorted_keys{};
+    std::uint64_t* const keys = sorted_keys.data();
+    const palette_fit* const fit = fits.data();
+    for (std::size_t p = 0; p < published_palettes.size(); ++p) {
+        const std::uint64_t key = static_cast<std::uint64_t>(fit[p].largest) << 8 | p;
+        std::size_t at = p;
+        for (; at > 0 && key < keys[at - 1]; --at)
+            keys[at] = keys[at - 1];
+        keys[at] = key;
+    }
     std::array<palette_distance, published_palettes.size()> order{};
     palette_distance* const sorted = order.data();
-    const palette_fit* const fit = fits.data();
-    for (std::size_t p = 0; p < order.size(); ++p) {
-        const palette_distance entry{fit[p].largest, p};
-        std::size_t at = p;
-        for (; at > 0 && nearer(entry, sorted[at - 1]); --at)
-            sorted[at] = sorted[at - 1];
-        sorted[at] = entry;
-    }
+    for (std::size_t i = 0; i < published_palettes.size(); ++i)
+        sorted[i] = {static_cast<int>(keys[i] >> 8), static_cast<std::size_t>(keys[i] & 0xFF)};
     return order;
 }
 
