@@ -1,8 +1,5 @@
 #include "c64/picture/c64_image_colours.h"
 
-#include <array>
-#include <limits>
-
 namespace {
 
 // The slot of colour in area's table: its own, or the free one where it goes.
@@ -49,20 +46,12 @@ void colours_of_area(const rgb_image& image, const image_form& form, const cell_
     }
     if (++area.fill == 0) {  // the fill numbers went round: no slot may look in use
         area.slots.assign(area.slots.size(), {});
+        area.recent.fill({});
         area.fill = 1;
     }
-    // A picture has few colours but changes them from pixel to pixel (dithering): a small
-    // cache of the pixels last seen, by a hash of their value, spares most table look-ups.
-    struct cached {
-        std::uint32_t pixel;
-        std::uint32_t index;
-    };
-    constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
-    std::array<cached, 256> cache;
-    cache.fill({0, none});
     // Plain pointers: under the fuzz build's sanitizers the containers' accessors are calls,
     // pixel by pixel. A new colour may move the counts.
-    cached* const recent = cache.data();
+    area_colours::recent_pixel* const recent = area.recent.data();
     std::uint32_t* const indices = area.index.data();
     long* counts = area.count.data();
     std::size_t out = 0;
@@ -71,9 +60,9 @@ void colours_of_area(const rgb_image& image, const image_form& form, const cell_
             image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
         for (int x = form.left; x < form.left + width; ++x) {
             const std::uint32_t pixel = row[x];
-            cached& slot = recent[(pixel * 0x9E3779B1u) >> 24];
-            if (slot.pixel != pixel || slot.index == none) {
-                slot = {pixel, distinct_index(area, packed(rgb_of(pixel)))};
+            area_colours::recent_pixel& slot = recent[(pixel * 0x9E3779B1u) >> 24];
+            if (slot.pixel != pixel || slot.fill != area.fill) {
+                slot = {pixel, distinct_index(area, packed(rgb_of(pixel))), area.fill};
                 counts = area.count.data();
             }
             ++counts[slot.index];

@@ -13,6 +13,7 @@
 #include "c64/picture/c64_cells.h"
 #include "c64/picture/c64_image.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -66,6 +67,16 @@ struct area_colours {
     std::vector<slot> slots;
     int slot_bits = 0;
     std::uint32_t fill = 0;
+
+    // A picture has few colours but changes them from pixel to pixel (dithering): a small
+    // cache of the pixels last seen, by a hash of their value, spares most table look-ups.
+    // An entry counts in the fill that it carries, so that it too is never cleared.
+    struct recent_pixel {
+        std::uint32_t pixel = 0;
+        std::uint32_t index = 0;
+        std::uint32_t fill = 0;
+    };
+    std::array<recent_pixel, 256> recent{};
 };
 
 // Fills area with the colours of the cells of the image's picture area, at the form's place

@@ -7,8 +7,11 @@
 // in the order they were met, so that a total is the same to the last bit
 // however far other palettes got.  Most palettes lose soon, so every sum
 // may stop as soon as its palette has lost; the fits are left as far as they
-// went, and the closest palettes go on from there.  Whether a colour lies
-// within colour_tolerance (c64_palettes.h) is the caller's to judge.
+// went, and the closest palettes go on from there.  In a published palette
+// the nearest colour is sought only among the one or two that can be nearest
+// anywhere in the colour's block of 16x16x16 colours, worked out the first
+// time a colour of the block is matched.  Whether a colour lies within
+// colour_tolerance (c64_palettes.h) is the caller's to judge.
 #pragma once
 
 #include "c64/picture/c64_image_colours.h"
