@@ -30,15 +30,13 @@ int colour_number(const std::uint8_t* word, std::size_t size)
     return value > 15 ? -1 : value;
 }
 
-// "line N: ", with room for the rest of a reason, so that a reason takes one allocation.
-std::string line_reason(int line_number)
+// Begins reason with "line N: "; the rest is appended in place, so that a reason reuses the
+// room of the one before it.
+void start_line_reason(std::string& reason, int line_number)
 {
-    std::string reason;
-    reason.reserve(128);
-    reason += "line ";
+    reason.assign("line ");
     reason += std::to_string(line_number);
     reason += ": ";
-    return reason;
 }
 
 // Reads the colour numbers of line line_number (its comment and a final carriage return left
@@ -62,7 +60,9 @@ bool read_line(std::span<const std::uint8_t> line, int line_number, colour_path&
             ++end;
         const int colour = colour_number(bytes + i, end - i);
         if (colour < 0) {
-            reason = line_reason(line_number) + quoted(line.subspan(i, end - i)) + " is not a colour number 0..15";
+            start_line_reason(reason, line_number);
+            reason += quoted(line.subspan(i, end - i));
+            reason += " is not a colour number 0..15";
             return false;
         }
         if (count < 16)
@@ -102,8 +102,11 @@ bool parse_fade_table(std::span<const std::uint8_t> text, colour_paths& paths, s
 
         // The reason's beginnings are made only for a line that is refused: made for every
         // line, they would cost more than reading it.
-        const auto where = [&] { return line_reason(line_number); };
-        const auto whose = [&] { return where() + "the path of colour " + std::to_string(colour); };
+        const auto start_whose = [&] {
+            start_line_reason(reason, line_number);
+            reason += "the path of colour ";
+            reason += std::to_string(colour);
+        };
         colour_path path{};
         int count = 0;
         if (!read_line(line, line_number, path, count, reason))
@@ -111,21 +114,32 @@ bool parse_fade_table(std::span<const std::uint8_t> text, colour_paths& paths, s
         if (count == 0)
             continue;
         if (colour == 16) {
-            reason = where() + "a 17th path, but a table holds 16, one per colour 0..15";
+            start_line_reason(reason, line_number);
+            reason += "a 17th path, but a table holds 16, one per colour 0..15";
             return false;
         }
         if (count != 16) {
-            reason = whose() + " has " + (count > 16 ? "more than 16" : std::to_string(count)) +
-                     (count == 1 ? " colour number" : " colour numbers") + ", not 16";
+            start_whose();
+            reason += " has ";
+            reason += count > 16 ? "more than 16" : std::to_string(count);
+            reason += count == 1 ? " colour number" : " colour numbers";
+            reason += ", not 16";
             return false;
         }
         if (path[0] != 0) {
-            reason = whose() + " starts with " + std::to_string(path[0]) + ", not with black (0)";
+            start_whose();
+            reason += " starts with ";
+            reason += std::to_string(path[0]);
+            reason += ", not with black (0)";
             return false;
         }
         if (path[15] != colour) {
-            reason = whose() + " ends with " + std::to_string(path[15]) + ", not with its own colour (" +
-                     std::to_string(colour) + ")";
+            start_whose();
+            reason += " ends with ";
+            reason += std::to_string(path[15]);
+            reason += ", not with its own colour (";
+            reason += std::to_string(colour);
+            reason += ")";
             return false;
         }
         read[static_cast<std::size_t>(colour++)] = path;

@@ -165,7 +165,7 @@ bool encode_multicolour_area(std::span<const std::uint8_t, c64_pixel_count> colo
         needing += needs_background ? 1 : 0;
     }
     if (!broken.empty()) {
-        reason = multicolour_rules_reason(broken, background);
+        multicolour_rules_reason(reason, broken, background);
         return false;
     }
 
@@ -209,7 +209,7 @@ bool encode_hires_area(std::span<const std::uint8_t, c64_pixel_count> colours, c
             broken.push_back({j % area.columns, j / area.columns, set});
     }
     if (!broken.empty()) {
-        reason = hires_rules_reason(broken);
+        hires_rules_reason(reason, broken);
         return false;
     }
 

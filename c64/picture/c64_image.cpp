@@ -81,20 +81,31 @@ farthest_colour match_colours(const palette_channels& channels, area_colours& ar
     return worst;
 }
 
-// The reason a colour lies too far from the palette: the farthest, at its first pixel.
-std::string colour_refusal(const area_colours& area, const image_form& form, const cell_area& cells,
-                           const chosen_palette& chosen, bool given, const palette_fits& fits,
-                           const farthest_colour& worst)
+// The first pixel of the area (its index, row by row) that has distinct colour number colour.
+// A plain loop: under the fuzz build's sanitizers std::find's iterators are calls, pixel by
+// pixel.
+std::size_t first_pixel_of(const area_colours& area, std::size_t colour)
 {
-    const auto where = std::find(area.index.begin(), area.index.end(), static_cast<std::uint32_t>(worst.index));
+    const std::uint32_t* const indices = area.index.data();
+    const std::size_t size = area.index.size();
+    std::size_t i = 0;
+    while (i < size && indices[i] != colour)
+        ++i;
+    return i;
+}
+
+// The reason a colour lies too far from the palette: the farthest, at its first pixel.
+void colour_refusal(const area_colours& area, const image_form& form, const cell_area& cells,
+                    const chosen_palette& chosen, bool given, const palette_fits& fits, const farthest_colour& worst,
+                    std::string& reason)
+{
     const std::size_t area_width = static_cast<std::size_t>(8 * cells.columns * form.scale);
-    const std::string pixel =
-        area_pixel_text(form, area_width, static_cast<std::size_t>(where - area.index.begin()));
+    const std::string pixel = area_pixel_text(form, area_width, first_pixel_of(area, worst.index));
     closest_palettes closest;
     if (!given)
         closest = find_closest_palettes(area, fits, worst.index);
-    return colour_reason(area.distinct[worst.index], pixel, worst.distance, area.number[worst.index],
-                         *chosen.palette, given, given ? nullptr : &closest);
+    colour_reason(reason, area.distinct[worst.index], pixel, worst.distance, area.number[worst.index],
+                  *chosen.palette, given, given ? nullptr : &closest);
 }
 
 // Where a pixel of a doubled picture differs from the top-left pixel of its 2x2 block: its
@@ -130,16 +141,16 @@ std::optional<block_fault> c64_size_numbers(const area_colours& area, const imag
 }
 
 // The reason a doubled picture is refused at the pixel that is no part of its 2x2 block.
-std::string block_refusal(const area_colours& area, const image_form& form, const cell_area& cells,
-                          const std::vector<std::uint8_t>& colours, const block_fault& fault)
+void block_refusal(const area_colours& area, const image_form& form, const cell_area& cells,
+                   const std::vector<std::uint8_t>& colours, const block_fault& fault, std::string& reason)
 {
     const std::size_t area_width = static_cast<std::size_t>(8 * cells.columns * form.scale);
     const std::size_t x = fault.x;
     const std::size_t y = fault.y;
     const std::uint8_t number = area.number[area.index[y * area_width + x]];
-    return block_reason(area_pixel_text(form, area_width, y * area_width + x), number,
-                        area_pixel_text(form, area_width, (y - y % 2) * area_width + (x - x % 2)),
-                        colours[y / 2 * c64_width + x / 2]);
+    block_reason(reason, area_pixel_text(form, area_width, y * area_width + x), number,
+                 area_pixel_text(form, area_width, (y - y % 2) * area_width + (x - x % 2)),
+                 colours[y / 2 * c64_width + x / 2]);
 }
 
 // The steps of image_to_c64 on the cells of area, at the form's place and scale.
@@ -153,14 +164,14 @@ bool read_area(const rgb_image& image, const image_form& form, const cell_area& 
     choose_palette(area, given, fits, chosen);
     const farthest_colour worst = match_colours(*chosen.channels, area);
     if (worst.distance > colour_tolerance) {
-        reason = colour_refusal(area, form, cells, chosen, given != nullptr, fits, worst);
+        colour_refusal(area, form, cells, chosen, given != nullptr, fits, worst, reason);
         return fail(image_fault::colour, fault);
     }
 
     // The buffer is kept from call to call: only the area's pixels are written and read.
     static thread_local std::vector<std::uint8_t> colours(c64_pixel_count);
     if (const auto odd = c64_size_numbers(area, form, cells, colours)) {
-        reason = block_refusal(area, form, cells, colours, *odd);
+        block_refusal(area, form, cells, colours, *odd, reason);
         return fail(image_fault::block, fault);
     }
 
@@ -169,7 +180,7 @@ bool read_area(const rgb_image& image, const image_form& form, const cell_area& 
     int background_cells = 0;
     if (!unpaired) {
         if (!encode_multicolour_area(numbers, cells, result.picture, reason, background_cells)) {
-            reason = multicolour_reason(reason);
+            multicolour_reason(reason);
             return fail(image_fault::rules, fault);
         }
     } else {
@@ -178,7 +189,7 @@ bool read_area(const rgb_image& image, const image_form& form, const cell_area& 
             const std::size_t area_width = static_cast<std::size_t>(8 * cells.columns) * scale;
             const std::size_t x = *unpaired % c64_width;
             const std::size_t y = *unpaired / c64_width;
-            reason = hires_reason(area_pixel_text(form, area_width, y * scale * area_width + x * scale), reason);
+            hires_reason(reason, area_pixel_text(form, area_width, y * scale * area_width + x * scale));
             return fail(image_fault::rules, fault);
         }
     }

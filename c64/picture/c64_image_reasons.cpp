@@ -7,34 +7,36 @@ namespace {
 
 constexpr std::size_t listed_cells = 10;
 
-std::string colour_list(std::uint16_t colours)
+// "0 1 2", after text.
+void append_colour_list(std::string& text, std::uint16_t colours)
 {
-    std::string text;
+    bool first = true;
     for (int n = 0; n < 16; ++n)
         if (colours & (1u << n)) {
-            if (!text.empty())
+            if (!first)
                 text += ' ';
             text += std::to_string(n);
+            first = false;
         }
-    return text;
 }
 
-// "(3,0): 0 1 2; (4,0): 1 5 6" for the first ten cells, then how many more there are.
-std::string cell_list(const std::vector<broken_cell>& cells)
+// "(3,0): 0 1 2; (4,0): 1 5 6" for the first ten cells, then how many more there are, after
+// text.
+void append_cell_list(std::string& text, const std::vector<broken_cell>& cells)
 {
-    std::string text;
-    text.reserve(256);
     for (std::size_t i = 0; i < cells.size() && i < listed_cells; ++i) {
         text += i == 0 ? "(" : "; (";
         text += std::to_string(cells[i].column);
         text += ',';
         text += std::to_string(cells[i].row);
         text += "): ";
-        text += colour_list(cells[i].colours);
+        append_colour_list(text, cells[i].colours);
     }
-    if (cells.size() > listed_cells)
-        text += "; and " + std::to_string(cells.size() - listed_cells) + " more";
-    return text;
+    if (cells.size() > listed_cells) {
+        text += "; and ";
+        text += std::to_string(cells.size() - listed_cells);
+        text += " more";
+    }
 }
 
 std::string cells_word(std::size_t count) { return std::to_string(count) + (count == 1 ? " cell" : " cells"); }
@@ -101,23 +103,21 @@ std::string unpaired_pixel_reason(std::size_t index)
            ") differs from its right neighbour, and a multicolour pixel is two pixels wide";
 }
 
-std::string multicolour_rules_reason(const std::vector<broken_cell>& broken, std::uint8_t background)
+void multicolour_rules_reason(std::string& reason, const std::vector<broken_cell>& broken, std::uint8_t background)
 {
-    std::string reason = cells_word(broken.size());
+    reason.assign(cells_word(broken.size()));
     reason += " break the multicolour rules (at most 4 colours in a cell, and a cell of 4 holds the "
               "background colour that all such cells share, here ";
     reason += std::to_string(background);
     reason += "); as (column,row): colours: ";
-    reason += cell_list(broken);
-    return reason;
+    append_cell_list(reason, broken);
 }
 
-std::string hires_rules_reason(const std::vector<broken_cell>& broken)
+void hires_rules_reason(std::string& reason, const std::vector<broken_cell>& broken)
 {
-    std::string reason = cells_word(broken.size());
+    reason.assign(cells_word(broken.size()));
     reason += " have more than the 2 colours of a hires cell; as (column,row): colours: ";
-    reason += cell_list(broken);
-    return reason;
+    append_cell_list(reason, broken);
 }
 
 std::string area_pixel_text(const image_form& form, std::size_t width, std::size_t index)
@@ -125,16 +125,14 @@ std::string area_pixel_text(const image_form& form, std::size_t width, std::size
     return pixel_text(form.left + static_cast<int>(index % width), form.top + static_cast<int>(index / width));
 }
 
-// The texts below are appended to one string made large enough at once: put together from
-// pieces, a reason would take several allocations, each dearer than the rest of a small
-// picture's refusal under the fuzz build's sanitizers.
+// The reasons are written into the caller's string in place: put together from pieces, a
+// reason would take several allocations, each dearer than the rest of a small picture's
+// refusal under the fuzz build's sanitizers, and a string kept by the caller takes none.
 
-std::string colour_reason(std::uint32_t colour, const std::string& pixel, double distance, std::uint8_t number,
-                          const published_palette& palette, bool given, const closest_palettes* closest)
+void colour_reason(std::string& reason, std::uint32_t colour, const std::string& pixel, double distance,
+                   std::uint8_t number, const published_palette& palette, bool given, const closest_palettes* closest)
 {
-    std::string reason;
-    reason.reserve(400);
-    reason += "its colour ";
+    reason.assign("its colour ");
     reason += hex_colour(colour);
     reason += " at pixel ";
     reason += pixel;
@@ -154,15 +152,12 @@ std::string colour_reason(std::uint32_t colour, const std::string& pixel, double
         reason += "; the palettes that came closest, by their largest distance: ";
         append_closest_palettes(reason, *closest);
     }
-    return reason;
 }
 
-std::string block_reason(const std::string& pixel, std::uint8_t number, const std::string& block_pixel,
-                         std::uint8_t block_number)
+void block_reason(std::string& reason, const std::string& pixel, std::uint8_t number, const std::string& block_pixel,
+                  std::uint8_t block_number)
 {
-    std::string reason;
-    reason.reserve(128);
-    reason += "at twice the size every C64 pixel is a 2x2 block, but pixel ";
+    reason.assign("at twice the size every C64 pixel is a 2x2 block, but pixel ");
     reason += pixel;
     reason += " has colour ";
     reason += std::to_string(number);
@@ -170,21 +165,17 @@ std::string block_reason(const std::string& pixel, std::uint8_t number, const st
     reason += block_pixel;
     reason += " colour ";
     reason += std::to_string(block_number);
-    return reason;
 }
 
-std::string multicolour_reason(const std::string& rules)
+void multicolour_reason(std::string& rules)
 {
-    return "it is multicolour (its pixels come in equal pairs), but " + rules;
+    rules.insert(0, "it is multicolour (its pixels come in equal pairs), but ");
 }
 
-std::string hires_reason(const std::string& pixel, const std::string& rules)
+void hires_reason(std::string& rules, const std::string& pixel)
 {
-    std::string reason;
-    reason.reserve(80 + rules.size());
-    reason += "it is hires, since pixel ";
-    reason += pixel;
-    reason += " differs from its right neighbour, but ";
-    reason += rules;
-    return reason;
+    std::string start = "it is hires, since pixel ";
+    start += pixel;
+    start += " differs from its right neighbour, but ";
+    rules.insert(0, start);
 }

@@ -32,11 +32,12 @@ std::string cells_size_reason(const rgb_image& image, int columns, int rows);
 // its right neighbour, in a picture that must be multicolour.
 std::string unpaired_pixel_reason(std::size_t index);
 
-// The cells that break the multicolour rules, with the picture's shared background.
-std::string multicolour_rules_reason(const std::vector<broken_cell>& broken, std::uint8_t background);
+// The cells that break the multicolour rules, with the picture's shared background, written
+// into reason (as are the reasons below, in place, so that a kept string is reused).
+void multicolour_rules_reason(std::string& reason, const std::vector<broken_cell>& broken, std::uint8_t background);
 
-// The cells that have more than two colours.
-std::string hires_rules_reason(const std::vector<broken_cell>& broken);
+// The cells that have more than two colours, written into reason.
+void hires_rules_reason(std::string& reason, const std::vector<broken_cell>& broken);
 
 // "(x, y)": the index-th pixel of the picture area, width pixels wide, in the image's own
 // coordinates.
@@ -44,17 +45,18 @@ std::string area_pixel_text(const image_form& form, std::size_t width, std::size
 
 // The colour (0x00RRGGBB) at pixel, distance from its nearest C64 colour number in palette,
 // which was given or else found; closest, when not null, adds the palettes that came closest.
-std::string colour_reason(std::uint32_t colour, const std::string& pixel, double distance, std::uint8_t number,
-                          const published_palette& palette, bool given, const closest_palettes* closest);
+// Written into reason.
+void colour_reason(std::string& reason, std::uint32_t colour, const std::string& pixel, double distance,
+                   std::uint8_t number, const published_palette& palette, bool given, const closest_palettes* closest);
 
 // A pixel of a doubled picture and its colour number that differ from those of the top-left
-// pixel of its 2x2 block.
-std::string block_reason(const std::string& pixel, std::uint8_t number, const std::string& block_pixel,
-                         std::uint8_t block_number);
+// pixel of its 2x2 block, written into reason.
+void block_reason(std::string& reason, const std::string& pixel, std::uint8_t number, const std::string& block_pixel,
+                  std::uint8_t block_number);
 
-// A multicolour picture (its pixels in pairs) that breaks the rules as rules says.
-std::string multicolour_reason(const std::string& rules);
+// Puts before rules that they are those of a multicolour picture (its pixels in pairs).
+void multicolour_reason(std::string& rules);
 
-// A hires picture, as its pixel that differs from its right neighbour shows, that breaks the
-// rules as rules says.
-std::string hires_reason(const std::string& pixel, const std::string& rules);
+// Puts before rules that they are those of a hires picture, as its pixel that differs from its
+// right neighbour shows.
+void hires_reason(std::string& rules, const std::string& pixel);

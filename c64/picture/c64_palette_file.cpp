@@ -124,19 +124,17 @@ struct line_reader {
     }
 };
 
-// "line N: ", with room for the rest of a reason, so that a reason takes one allocation.
-std::string at_line(int number)
+// Begins reason with "line N: "; the rest is appended in place, so that a reason reuses the
+// room of the one before it.
+void start_at_line(std::string& reason, int number)
 {
-    std::string text;
-    text.reserve(128);
-    text += "line ";
-    text += std::to_string(number);
-    text += ": ";
-    return text;
+    reason.assign("line ");
+    reason += std::to_string(number);
+    reason += ": ";
 }
 
-// A colour line's three channels; false with the reason (after at_line(line)) when the words
-// are not three numbers 0..255 (hex: one or two digits; decimal: up to three).
+// A colour line's three channels; false with the reason (after "line N: ") when the words are
+// not three numbers 0..255 (hex: one or two digits; decimal: up to three).
 bool read_channels(std::string_view& rest, bool hex, int line, c64_colour& colour, std::string& reason)
 {
     static constexpr const char* names[] = {"red", "green", "blue"};
@@ -144,14 +142,22 @@ bool read_channels(std::string_view& rest, bool hex, int line, c64_colour& colou
     for (int i = 0; i < 3; ++i) {
         const std::string_view word = next_word(rest);
         if (word.empty()) {
-            reason = at_line(line) + "the colour has no " + names[i] + " value; a colour line is " +
-                     (hex ? "\"RR GG BB\" in hexadecimal" : "\"R G B\" in decimal");
+            start_at_line(reason, line);
+            reason += "the colour has no ";
+            reason += names[i];
+            reason += " value; a colour line is ";
+            reason += hex ? "\"RR GG BB\" in hexadecimal" : "\"R G B\" in decimal";
             return false;
         }
         const int value = hex ? number_value(word, 16, 2) : number_value(word, 10, 3);
         if (value < 0 || value > 255) {
-            reason = at_line(line) + quoted(word) + " is no " + names[i] + " value (" +
-                     (hex ? "00..FF in hexadecimal" : "0..255") + ")";
+            start_at_line(reason, line);
+            reason += quoted(word);
+            reason += " is no ";
+            reason += names[i];
+            reason += " value (";
+            reason += hex ? "00..FF in hexadecimal" : "0..255";
+            reason += ")";
             return false;
         }
         channels[i] = static_cast<std::uint8_t>(value);
@@ -160,7 +166,22 @@ bool read_channels(std::string_view& rest, bool hex, int line, c64_colour& colou
     return true;
 }
 
-std::string too_many(int colours) { return "a " + std::to_string(colours) + "th colour, but a C64 palette has 16"; }
+// "line N: a 17th colour, ...".
+void too_many(std::string& reason, int line)
+{
+    start_at_line(reason, line);
+    reason += "a 17th colour, but a C64 palette has 16";
+}
+
+// "line N: the file ends after ...", N the line after the last.
+void ends_early(std::string& reason, int line, int count)
+{
+    start_at_line(reason, line);
+    reason += "the file ends after ";
+    reason += std::to_string(count);
+    reason += count == 1 ? " colour" : " colours";
+    reason += "; a C64 palette has 16";
+}
 
 bool parse_vpl(line_reader lines, palette_file_contents& read, std::string& reason)
 {
@@ -170,7 +191,7 @@ bool parse_vpl(line_reader lines, palette_file_contents& read, std::string& reas
         if (rest.empty())
             continue;
         if (count == 16) {
-            reason = at_line(line.number) + too_many(17);
+            too_many(reason, line.number);
             return false;
         }
         c64_colour colour{};
@@ -178,19 +199,21 @@ bool parse_vpl(line_reader lines, palette_file_contents& read, std::string& reas
             return false;
         const std::string_view dither = next_word(rest);
         if (!dither.empty() && number_value(dither, 16, 2) < 0) {
-            reason = at_line(line.number) + quoted(dither) + " is no dither value (hexadecimal)";
+            start_at_line(reason, line.number);
+            reason += quoted(dither);
+            reason += " is no dither value (hexadecimal)";
             return false;
         }
         if (const std::string_view more = next_word(rest); !more.empty()) {
-            reason = at_line(line.number) + quoted(more) +
-                     " after the colour; a line is \"RR GG BB\" or \"RR GG BB D\" in hexadecimal";
+            start_at_line(reason, line.number);
+            reason += quoted(more);
+            reason += " after the colour; a line is \"RR GG BB\" or \"RR GG BB D\" in hexadecimal";
             return false;
         }
         read.colours[static_cast<std::size_t>(count++)] = colour;
     }
     if (count < 16) {
-        reason = at_line(lines.number + 1) + "the file ends after " +
-                 std::to_string(count) + (count == 1 ? " colour" : " colours") + "; a C64 palette has 16";
+        ends_early(reason, lines.number + 1, count);
         return false;
     }
     return true;
@@ -217,7 +240,7 @@ bool parse_gpl(line_reader lines, palette_file_contents& read, std::string& reas
         if (count == 0 && starts_with_key(rest, "Columns:"))
             continue;
         if (count == 16) {
-            reason = at_line(line.number) + too_many(17);
+            too_many(reason, line.number);
             return false;
         }
         c64_colour colour{};
@@ -226,8 +249,8 @@ bool parse_gpl(line_reader lines, palette_file_contents& read, std::string& reas
         read.colours[static_cast<std::size_t>(count++)] = colour;  // the rest of the line is the colour's name
     }
     if (count < 16) {
-        reason = at_line(lines.number + 1) + "the file ends after " + std::to_string(count) +
-                 (count == 1 ? " colour" : " colours") + "; a C64 palette has 16, in C64 order";
+        ends_early(reason, lines.number + 1, count);
+        reason += ", in C64 order";
         return false;
     }
     return true;

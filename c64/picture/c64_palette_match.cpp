@@ -37,8 +37,8 @@ nearest_square nearest_square_in(const palette_channels& palette, const pixel_rg
 // The colours of a published palette that can be nearest to a colour, by blocks of 16 x 16 x
 // 16 colours (bit n: colour n), so that a colour is matched against one or two of the sixteen.
 // Colour n can be nearest to some colour of a block only when its least distance from the
-// block is at most the greatest distance from the block of every colour; any colour nearest
-// to one of the block, and so any of equal distance too, passes that. A block's bits are
+// block is at most every colour's greatest distance from it; any colour nearest to one of the
+// block, and so any at an equal distance too, passes that. A block's bits are
 // worked out the first time one of its colours is matched (until then they are 0, which no
 // block has); threads that do so at once work out the same bits, so relaxed order suffices.
 constexpr std::size_t block_count = 16 * 16 * 16;

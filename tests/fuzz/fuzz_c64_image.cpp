@@ -149,7 +149,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pixels.assign(static_cast<std::size_t>(64 * columns * rows), 0xFF000000u);
     make_pixels(rest.data(), rest.size(), raw, choice & 16, palette.colours.data(), pixels.data(), pixels.size());
     static image_conversion converted;  // written whole on success, and not read on failure
-    std::string reason;
+    // Kept from input to input (emptied), so that its room is reused: a fresh string a reason
+    // would cost an allocation each.
+    static std::string reason;
+    reason.clear();
     image_fault fault = image_fault::none;
     const published_palette* chosen = palette_choice == 7 ? &given : nullptr;
     if (cells_image_to_c64({8 * columns, 8 * rows, pixels}, columns, rows, converted, reason, chosen, &fault)) {

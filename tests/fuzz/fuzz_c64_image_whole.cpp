@@ -15,30 +15,72 @@
 
 namespace {
 
-// The image's pixels, in a buffer kept from input to input.
+// The image's pixels from bytes, repeated over the image: raw, four bytes a pixel, or colour
+// numbers (low nibble) moved off their colour by the high nibble, each channel at most to 255.
+// A plain loop over pointers without the sanitizers: it only makes the input, and with the
+// checks it would cost more than the conversion.
+FUZZ_PLAIN_LOOP void fill_pixels(const std::uint8_t* bytes, std::size_t size, bool raw, const c64_colour* colours,
+                                 std::uint32_t* out, std::size_t count)
+{
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (raw) {
+            std::uint32_t value = 0;
+            for (int k = 0; k < 4; ++k) {
+                value = value << 8 | bytes[at];
+                at = at + 1 == size ? 0 : at + 1;
+            }
+            out[i] = value;
+        } else {
+            const std::uint8_t byte = bytes[at];
+            at = at + 1 == size ? 0 : at + 1;
+            const c64_colour c = colours[byte & 15];
+            const unsigned off = byte >> 4;
+            const unsigned red = c.red + off > 255 ? 255 : c.red + off;
+            const unsigned green = c.green + off > 255 ? 255 : c.green + off;
+            const unsigned blue = c.blue + off > 255 ? 255 : c.blue + off;
+            out[i] = 0xFF000000u | red << 16 | green << 8 | blue;
+        }
+    }
+}
+
+// The image's pixels, in a buffer kept from input to input: opaque black without bytes.
 FUZZ_NO_COVERAGE const std::vector<std::uint32_t>& image_pixels(std::span<const std::uint8_t> bytes, int width,
                                                                 int height, bool raw, const published_palette& palette)
 {
     static std::vector<std::uint32_t> pixels;
-    pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xFF000000u);
-    if (bytes.empty())
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (bytes.empty()) {
+        pixels.assign(count, 0xFF000000u);
         return pixels;
-    std::size_t at = 0;
-    for (std::uint32_t& pixel : pixels) {
-        if (raw) {
-            std::uint32_t value = 0;
-            for (int i = 0; i < 4; ++i, at = (at + 1) % bytes.size())
-                value = value << 8 | bytes[at];
-            pixel = value;
-        } else {
-            const std::uint8_t byte = bytes[at];
-            at = (at + 1) % bytes.size();
-            const c64_colour c = palette.colours[byte & 15];
-            const auto off = [&](int channel) { return static_cast<std::uint32_t>(std::min(255, channel + (byte >> 4))); };
-            pixel = 0xFF000000u | off(c.red) << 16 | off(c.green) << 8 | off(c.blue);
-        }
     }
+    pixels.resize(count);
+    fill_pixels(bytes.data(), bytes.size(), raw, palette.colours.data(), pixels.data(), count);
     return pixels;
+}
+
+// Every pixel of the picture area lies within the tolerance (limit, squared) of the colour its
+// C64 pixel shows (numbers, 320x200), and in multicolour both pixels of every pair show one
+// colour. A plain loop over pointers without the sanitizers, whose bounds are the picture area
+// of the form: with the checks it would cost more than the conversion.
+FUZZ_PLAIN_LOOP bool pixels_shown(const std::uint32_t* pixels, int width, int left, int top, int scale,
+                                  const std::uint8_t* numbers, bool multicolour, const c64_colour* palette, int limit)
+{
+    bool held = true;
+    for (int y = 0; y < c64_height * scale; ++y)
+        for (int x = 0; x < c64_width * scale; ++x) {
+            const std::uint32_t pixel = pixels[(top + y) * width + left + x];
+            const int alpha = static_cast<int>(pixel >> 24);
+            const c64_colour c = palette[numbers[y / scale * c64_width + x / scale]];
+            const int red = (static_cast<int>(pixel >> 16 & 0xFF) * alpha + 127) / 255 - c.red;
+            const int green = (static_cast<int>(pixel >> 8 & 0xFF) * alpha + 127) / 255 - c.green;
+            const int blue = (static_cast<int>(pixel & 0xFF) * alpha + 127) / 255 - c.blue;
+            held = held && red * red + green * green + blue * blue <= limit;
+        }
+    if (multicolour)
+        for (int i = 0; i < c64_pixel_count; i += 2)
+            held = held && numbers[i] == numbers[i + 1];
+    return held;
 }
 
 // Every pixel of the picture area took the nearest colour of the palette found, within the
@@ -46,27 +88,14 @@ FUZZ_NO_COVERAGE const std::vector<std::uint32_t>& image_pixels(std::span<const 
 FUZZ_NO_COVERAGE void check_conversion(const std::vector<std::uint32_t>& pixels, const image_form& form,
                                        const image_conversion& converted)
 {
-    std::vector<std::uint8_t> numbers(c64_pixel_count);
-    decode_colour_numbers(converted.picture, converted.kind == picture_kind::koala,
+    static std::vector<std::uint8_t> numbers(c64_pixel_count);
+    const bool multicolour = converted.kind == picture_kind::koala;
+    decode_colour_numbers(converted.picture, multicolour,
                           std::span<std::uint8_t, c64_pixel_count>(numbers.data(), c64_pixel_count));
     const published_palette& palette = published_palettes[converted.palette];
     const int limit = static_cast<int>(colour_tolerance * colour_tolerance);
-    for (int y = 0; y < c64_height * form.scale; ++y)
-        for (int x = 0; x < c64_width * form.scale; ++x) {
-            const std::uint32_t pixel =
-                pixels[static_cast<std::size_t>((form.top + y) * form.width + form.left + x)];
-            const int alpha = static_cast<int>(pixel >> 24);
-            const auto channel = [&](int shift) { return (static_cast<int>(pixel >> shift & 0xFF) * alpha + 127) / 255; };
-            const std::uint8_t number = numbers[static_cast<std::size_t>(y / form.scale * c64_width + x / form.scale)];
-            const c64_colour c = palette.colours[number];
-            const int red = channel(16) - c.red;
-            const int green = channel(8) - c.green;
-            const int blue = channel(0) - c.blue;
-            fuzz_require(red * red + green * green + blue * blue <= limit);
-        }
-    if (converted.kind == picture_kind::koala)
-        for (std::size_t i = 0; i < numbers.size(); i += 2)
-            fuzz_require(numbers[i] == numbers[i + 1]);
+    fuzz_require(pixels_shown(pixels.data(), form.width, form.left, form.top, form.scale, numbers.data(), multicolour,
+                              palette.colours.data(), limit));
 }
 
 }  // namespace
@@ -84,8 +113,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const published_palette& palette = published_palettes[(choice >> 3 & 7) * 4 % published_palettes.size()];
     const std::vector<std::uint32_t>& pixels = image_pixels(rest, form.width, form.height, choice & 4, palette);
-    image_conversion converted;
-    std::string reason;
+    static image_conversion converted;  // written whole on success, and not read on failure
+    // Kept from input to input (emptied), so that its room is reused.
+    static std::string reason;
+    reason.clear();
     if (image_to_c64({form.width, form.height, pixels}, converted, reason)) {
         fuzz_require(reason.empty() && !(choice & 0x40));
         check_conversion(pixels, form, converted);

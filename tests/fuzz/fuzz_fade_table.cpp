@@ -8,15 +8,38 @@
 
 #include <string>
 
+namespace {
+
+// Paths that no table holds, to see that a refused file leaves them as they were.
+constexpr colour_paths untouched = [] {
+    colour_paths paths{};
+    for (auto& path : paths)
+        path.fill(0xEE);
+    return paths;
+}();
+
+// The same paths, compared byte by byte in a plain loop (see fuzz_copied): compared as arrays
+// they would be sixteen comparisons that the fuzzer studies.
+bool same_paths(const colour_paths& a, const colour_paths& b)
+{
+    static_assert(sizeof(colour_paths) == 16 * 16);
+    const auto bytes = [](const colour_paths& paths) {
+        return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(&paths), sizeof paths);
+    };
+    return fuzz_copied(bytes(a), 0, bytes(b));
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    colour_paths untouched{};
-    for (auto& path : untouched)
-        path.fill(0xEE);
     colour_paths paths = untouched;
-    std::string reason;
+    // Kept from input to input (emptied), so that its room is reused: a fresh string a reason
+    // would cost an allocation each.
+    static std::string reason;
+    reason.clear();
     if (!parse_fade_table(std::span<const std::uint8_t>(data, size), paths, reason)) {
-        fuzz_require(paths == untouched);
+        fuzz_require(same_paths(paths, untouched));
         fuzz_require(reason.starts_with("line ") || reason.starts_with("the file "));
         return 0;
     }
@@ -30,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz_require(parse_fade_table(std::span<const std::uint8_t>(
                                       reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
                                   again, reason));
-    fuzz_require(again == paths);
+    fuzz_require(same_paths(again, paths));
     // The fade runs along the paths: black to every colour's own and back.
     const fade_colour_table in = make_fade_colour_table({fade_in, default_ladder, paths});
     const fade_colour_table out = make_fade_colour_table({fade_out, default_ladder, paths});

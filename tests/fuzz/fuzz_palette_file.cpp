@@ -51,7 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     palette_file_contents palette;
     palette.name = "before";
     palette.colours[0] = {1, 2, 3};
-    std::string reason;
+    // Kept from input to input (emptied), so that its room is reused: a fresh string a reason
+    // would cost an allocation each.
+    static std::string reason;
+    reason.clear();
     if (!parse_palette_file(input, palette, reason)) {
         fuzz_require(reason.rfind("line ", 0) == 0 && palette.name == "before" && palette.colours[0].green == 2);
         // The line named lies in the file or just after its last line.
