@@ -55,9 +55,6 @@ bool parse_psid(std::span<const std::uint8_t> bytes, psid_tune& tune, std::strin
     read.songs = word_at(bytes, 0x0e);
     read.start_song = word_at(bytes, 0x10);
     read.speed = static_cast<std::uint32_t>(word_at(bytes, 0x12)) << 16 | static_cast<std::uint32_t>(word_at(bytes, 0x14));
-    read.name = text_at(bytes, 0x16);
-    read.author = text_at(bytes, 0x36);
-    read.released = text_at(bytes, 0x56);
     read.flags = read.version >= 2 ? word_at(bytes, 0x76) : 0;
     if (read.songs < 1 || read.songs > 256)
         return refuse(reason, "the header gives " + std::to_string(read.songs) + " songs, not 1 to 256");
@@ -93,6 +90,10 @@ bool parse_psid(std::span<const std::uint8_t> bytes, psid_tune& tune, std::strin
     if (read.load < c64_io_end && read.end > c64_io_start)
         return refuse(reason, "the tune (" + hex_address(read.load) + "-" + hex_address(read.end - 1) +
                                   ") covers the I/O area $d000-$dfff");
+    // The texts last: a tune refused needs none of them.
+    read.name = text_at(bytes, 0x16);
+    read.author = text_at(bytes, 0x36);
+    read.released = text_at(bytes, 0x56);
     read.data.assign(data.begin(), data.end());
     tune = std::move(read);
     return true;

@@ -7,8 +7,8 @@
 // return from a jump.
 //
 // The steps that go the same way whatever the tune does (setting up the
-// memory, recording the zero page, looking for the bytes written, joining
-// a reason's pieces) are procedures of their own, kept out of line, so that
+// memory, recording the zero page, looking for the bytes written, writing
+// a reason) are procedures of their own, kept out of line, so that
 // the fuzz build can leave them out of the coverage it studies
 // (tests/fuzz/coverage-ignorelist.txt).
 #include "c64/tune/tune_footprint.h"
@@ -37,6 +37,7 @@ struct measure_memory {
     std::array<std::uint8_t, 0x10000> state{};
     std::array<std::uint8_t, 256> pages{};  // 1: loaded or written
     std::array<std::uint8_t, 0x1000> io{};  // the chips' registers as last written
+    bool io_written = false;                 // by the tune, since the memory was cleared
     std::array<bool, 256> zero_page_read{};
     std::uint32_t noise = 0;
 };
@@ -59,7 +60,9 @@ void clear_memory(measure_memory& m)
         std::fill_n(m.state.begin() + static_cast<std::ptrdiff_t>(page * 0x100), 0x100, zero);
     }
     m.pages = {};
-    m.io = {};
+    if (m.io_written)
+        m.io = {};
+    m.io_written = false;
     m.zero_page_read = {};
     m.noise = 0x1234567;
 }
@@ -129,16 +132,25 @@ std::uint8_t io_read(measure_memory& m, std::uint16_t address, long cycles)
     }
 }
 
-// The pieces one after the other, in a string allocated once (a reason is written for every
-// tune that cannot be measured, and under the fuzzer that is most of them).
-[[gnu::noinline]] std::string joined(std::initializer_list<std::string_view> pieces)
+// Why a call cannot be measured: the call (0: init, else the play call's number) and what
+// stopped it, in a string allocated once (a reason is written for every tune that cannot be
+// measured, and under the fuzzer that is most of them).
+[[gnu::noinline]] std::string call_reason(int call, std::initializer_list<std::string_view> what)
 {
+    const std::string number = call == 0 ? std::string() : with_commas(call);
+    const std::array<std::string_view, 3> where =
+        call == 0 ? std::array<std::string_view, 3>{"in init, ", "", ""}
+                  : std::array<std::string_view, 3>{"in play call ", number, ", "};
     std::size_t size = 0;
-    for (const std::string_view piece : pieces)
+    for (const std::string_view piece : where)
+        size += piece.size();
+    for (const std::string_view piece : what)
         size += piece.size();
     std::string text;
     text.reserve(size);
-    for (const std::string_view piece : pieces)
+    for (const std::string_view piece : where)
+        text += piece;
+    for (const std::string_view piece : what)
         text += piece;
     return text;
 }
@@ -164,6 +176,7 @@ struct measure_bus {
         ++cycles;
         if ((address >> 12) == 0xd) [[unlikely]] {
             m.io[address & 0xfff] = value;
+            m.io_written = true;
             return;
         }
         m.memory[address] = value;
@@ -202,10 +215,11 @@ struct measure_bus {
     }
 };
 
-// Calls the routine at address as a JSR does, up to its RTS. False with a reason that names
-// the address when it cannot be measured, or runs past limit cycles.
-bool run_call(measure_memory& m, long& clock, cpu_registers& registers, int address, long limit, long& cycles,
-              std::string& reason)
+// Calls the routine at address as a JSR does, up to its RTS: call 0, init, or a play call. False
+// with a reason that names the call and the address when it cannot be measured, or runs past
+// limit cycles.
+bool run_call(measure_memory& m, long& clock, cpu_registers& registers, int call, int address, long limit,
+              long& cycles, std::string& reason)
 {
     m.memory[0x100 + start_stack] = (return_address - 1) >> 8;
     m.memory[0xff + start_stack] = (return_address - 1) & 0xff;
@@ -221,20 +235,21 @@ bool run_call(measure_memory& m, long& clock, cpu_registers& registers, int addr
             returned = r.pc == return_address && r.s == start_stack;
             if (!returned)
                 reason = r.pc >= c64_io_start && r.pc < c64_io_end
-                             ? joined({"a jump into the I/O area at ", hex_number(r.pc, 4)})
-                             : joined({"a jump to ", hex_number(r.pc, 4),
-                                       ", where the tune neither loaded nor wrote anything"});
+                             ? call_reason(call, {"a jump into the I/O area at ", hex_number(r.pc, 4)})
+                             : call_reason(call, {"a jump to ", hex_number(r.pc, 4),
+                                                  ", where the tune neither loaded nor wrote anything"});
             break;
         }
         if (static_cast<long>(bus.cycles) > end) [[unlikely]] {
-            reason = joined({"it takes more than ", with_commas(limit), " cycles (still running at ",
-                             hex_number(r.pc, 4), ")"});
+            reason = call_reason(call, {"it takes more than ", with_commas(limit), " cycles (still running at ",
+                                        hex_number(r.pc, 4), ")"});
             break;
         }
         if (!cpu_step(r, bus)) [[unlikely]] {
             const std::uint8_t opcode = m.memory[r.pc];
-            reason = joined({cpu_opcode_kind(opcode) == opcode_kind::jam ? "a jam opcode " : "an unstable opcode ",
-                             hex_number(opcode, 2), " (", cpu_opcode_name(opcode), ") at ", hex_number(r.pc, 4)});
+            const bool jam = cpu_opcode_kind(opcode) == opcode_kind::jam;
+            reason = call_reason(call, {jam ? "a jam opcode " : "an unstable opcode ", hex_number(opcode, 2), " (",
+                                        cpu_opcode_name(opcode), ") at ", hex_number(r.pc, 4)});
             break;
         }
     }
@@ -242,8 +257,8 @@ bool run_call(measure_memory& m, long& clock, cpu_registers& registers, int addr
     clock = static_cast<long>(bus.cycles);
     cycles = clock - start + 6;
     if (returned && cycles > limit) {  // its last instruction ran past the limit
-        reason = joined({"it takes ", with_commas(cycles), " cycles, more than ", with_commas(limit),
-                         " (the routine at ", hex_number(static_cast<unsigned>(address), 4), ")"});
+        reason = call_reason(call, {"it takes ", with_commas(cycles), " cycles, more than ", with_commas(limit),
+                                    " (the routine at ", hex_number(static_cast<unsigned>(address), 4), ")"});
         return false;
     }
     return returned;
@@ -306,20 +321,15 @@ bool measure_tune(const psid_tune& tune, int song, tune_footprint& footprint, st
     cpu_registers r;
     r.a = static_cast<std::uint8_t>(song - 1);
     r.p = flag_u | flag_i;
-    std::string problem;
-    if (!run_call(memory, clock, r, tune.init, limits.init_cycles, footprint.init_cycles, problem)) {
-        reason = joined({"in init, ", problem});
+    if (!run_call(memory, clock, r, 0, tune.init, limits.init_cycles, footprint.init_cycles, reason))
         return false;
-    }
     long total = 0;
     for (int call = 1; call <= limits.most_calls && (call <= limits.least_calls || total < limits.enough_cycles);
          ++call) {
         long cycles = 0;
         r.p = static_cast<std::uint8_t>((r.p & ~flag_d) | flag_i);  // called from the raster interrupt
-        if (!run_call(memory, clock, r, tune.play, limits.play_cycles, cycles, problem)) {
-            reason = joined({"in play call ", with_commas(call), ", ", problem});
+        if (!run_call(memory, clock, r, call, tune.play, limits.play_cycles, cycles, reason))
             return false;
-        }
         total += cycles;
         footprint.play_calls = call;
         if (cycles > footprint.worst_play_cycles) {
