@@ -354,3 +354,39 @@ TEST(c64_image, a_few_cells_follow_the_rules_of_the_whole_picture)
     EXPECT_EQ(fault, image_fault::rules);
     EXPECT_NE(reason.find("(0,0): 0 1 2 3 4 9"), std::string::npos) << reason;
 }
+
+TEST(c64_image, every_vice_screenshot_size_is_read_with_its_picture_in_place)
+{
+    // VICE's canvas for each video standard and border setting, at once and doubled: the
+    // picture drawn at its place comes back exactly, with the border's colour.
+    struct screenshot_size {
+        const char* what;
+        int width, height, left, top;
+    };
+    const std::array<screenshot_size, 10> sizes{{
+        {"none", 320, 200, 0, 0},
+        {"PAL normal", 384, 272, 32, 35},
+        {"PAL full", 404, 293, 48, 43},
+        {"PAL debug", 504, 312, 136, 51},
+        {"NTSC normal", 384, 247, 32, 23},
+        {"NTSC full", 420, 253, 56, 29},
+        {"NTSC debug", 520, 263, 136, 31},
+        {"old NTSC debug", 512, 262, 136, 31},
+        {"PAL-N full", 420, 293, 56, 43},
+        {"PAL-N debug", 520, 312, 136, 51},
+    }};
+    unsigned variant = 70;
+    for (const screenshot_size& size : sizes)
+        for (const int scale : {1, 2}) {
+            const image_form form{size.width * scale, size.height * scale, size.left * scale, size.top * scale, scale};
+            const bool multicolour = ++variant % 2 == 0;
+            const std::vector<std::uint8_t> colours = random_rule_colours(variant, multicolour);
+            const std::vector<std::uint32_t> pixels = draw_rule_image(colours, published_palettes[2], form, 6);
+            image_conversion converted;
+            std::string reason;
+            ASSERT_TRUE(image_to_c64(view_of(pixels, form), converted, reason)) << size.what << " x" << scale << ": " << reason;
+            EXPECT_TRUE(decoded_numbers(converted) == colours) << size.what << " x" << scale;
+            EXPECT_EQ(converted.border, size.left == 0 ? 0 : 6) << size.what << " x" << scale;
+        }
+    EXPECT_EQ(image_forms.size(), 2 * sizes.size()) << "one form for each size and scale";
+}
