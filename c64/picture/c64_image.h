@@ -88,23 +88,36 @@ struct image_conversion {
     double largest_distance = 0;    // of any pixel from its C64 colour in that palette
     int background_cells = 0;       // multicolour cells of four colours, which show the background
     std::uint8_t border = 0;  // a screenshot's border when it is one C64 colour; else black
+    // Why the picture may not be what was drawn: it is in no published palette, and was read in
+    // the one that fits best since its colours map one to one onto the C64's; else empty.
+    std::string warning;
 };
 
 // Why an image is no C64 picture.
 enum class image_fault { none, size, colour, block, rules };
+
+// Whether a picture that no published palette fits (beyond colour_tolerance) may still be
+// read when its colours map one to one onto the C64's without doubt (c64_palette_clear.h):
+// for callers that pass the warning on to the user.
+enum class unknown_palettes { refused, read_when_clear };
 
 // Reads image as a C64 picture, in the given palette or, without one, in the published palette
 // that fits it best. On failure returns false with a plain reason (and, when fault is given,
 // its kind): the size that fits no form; the colour farthest from the palette and a pixel
 // where it is, and without a given palette the three palettes whose largest distances came
 // closest; a doubled pixel that is no 2x2 block; or the cells that break the rules (the first
-// ten and the count). Pixels in the reason are the image's own.
+// ten and the count). Pixels in the reason are the image's own. With read_when_clear and no
+// palette given, a picture in an unknown palette is read with a warning when its colours map
+// one to one onto the C64's, and refused (fault colour) with the colours in doubt when they
+// could mean two colour numbers.
 [[nodiscard]] bool image_to_c64(const rgb_image& image, image_conversion& result, std::string& reason,
-                                const published_palette* given = nullptr, image_fault* fault = nullptr);
+                                const published_palette* given = nullptr, image_fault* fault = nullptr,
+                                unknown_palettes unknown = unknown_palettes::refused);
 
 // The same steps on a small picture: columns x rows cells (1..40 x 1..25) that fill the whole
 // image at one image pixel per C64 pixel; the cells of the result beyond them stay empty and
 // the border black. So that the rules can be checked on a few cells at a time.
 [[nodiscard]] bool cells_image_to_c64(const rgb_image& image, int columns, int rows, image_conversion& result,
                                       std::string& reason, const published_palette* given = nullptr,
-                                      image_fault* fault = nullptr);
+                                      image_fault* fault = nullptr,
+                                      unknown_palettes unknown = unknown_palettes::refused);
