@@ -195,7 +195,7 @@ void doubtful_reason(std::string& reason, const std::vector<doubtful_colour>& do
             reason += one_decimal(doubt.nearest.second.distance);
             reason += " from ";
             reason += numbered_colour(doubt.nearest.second.number, palette);
-            reason += ", not twice as far";
+            reason += ", too near both to tell";
         }
     }
     if (doubtful.size() > listed_doubts) {

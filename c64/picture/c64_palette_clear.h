@@ -4,7 +4,7 @@
 // colours means.  The rule: no more than 16 colours, each within
 // clear_ceiling of its nearest colour in the published palette that fits
 // best, and at most clear_margin times as far from it as from the next
-// nearest (so at least twice as far from every other C64 colour as from its
+// nearest (so every other C64 colour lies at least 1.67 times as far as its
 // own), and no two colours on the same C64 colour.  Such a picture is read in
 // that palette (with a warning, c64_image.h); one whose colours could mean
 // two colour numbers is refused with the colours in doubt; anything else,
@@ -25,9 +25,10 @@
 inline constexpr double clear_ceiling = 60.0;
 
 // The most a colour's distance from its nearest C64 colour may be of that from the next
-// nearest: at 0.5 every other colour lies at least twice as far. A colour halfway between
-// two has 1.0.
-inline constexpr double clear_margin = 0.5;
+// nearest: a colour halfway between two has 1.0. Tried on pictures of 4 to 16 colours drawn
+// in each published palette and read in the others, 0.6 took the right colours for 97.5 in
+// 100 of the pictures it read; 0.5 for 98 but read 30 in 100 fewer, 0.75 for 96.
+inline constexpr double clear_margin = 0.6;
 
 // The most colours a picture in an unknown palette may have.
 inline constexpr std::size_t clear_most_colours = 16;
