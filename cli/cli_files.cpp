@@ -4,6 +4,7 @@
 #include "cli/sdl_module.h"
 #include "c64/picture/c64_formats.h"
 #include "c64/picture/c64_image.h"
+#include "core/printable_text.h"
 
 #include <cstdio>
 
@@ -57,8 +58,9 @@ bool convert_image(const std::string& path, const sdl_image& image, image_conver
     if (image_to_c64({image.width, image.height, image.pixels}, converted, reason, palette, &fault,
                      unknown_palettes::read_when_clear)) {
         if (!converted.warning.empty())
-            std::fprintf(stderr, "WARNING: %s: %s; if that is not its palette, give %s\n", quoted(path).c_str(),
-                         converted.warning.c_str(), std::string(palette_hint).c_str());
+            std::fprintf(stderr, "WARNING: %s: %s; if that is not its palette, give %s\n",
+                         printable_text(quoted(path)).c_str(), converted.warning.c_str(),
+                         std::string(palette_hint).c_str());
         return true;
     }
     if (fault == image_fault::colour && palette == nullptr)

@@ -329,4 +329,11 @@ TEST(prg, the_map_prints_a_tunes_latin1_texts_as_utf8)
         ASSERT_TRUE(lead >= 0x20 || lead == '\n') << "at " << at;
         at += length;
     }
+
+    // A file name that is no UTF-8, with a control byte, is printed in replacement characters.
+    const program_result missing =
+        run_program(DUSKLET_FADE_BINARY, {"prg", fixture_path(multicolour_fixture), grid_file(), "-o",
+                                          scratch_dir() + "/latin1.prg", "--sid", scratch_dir() + "/gone\xf8\x1b.sid"});
+    EXPECT_EQ(missing.exit_status, 1);
+    EXPECT_NE(missing.errors.find("/gone\xef\xbf\xbd\xef\xbf\xbd.sid"), std::string::npos) << missing.errors;
 }
