@@ -114,6 +114,31 @@ void colour_refusal(const area_colours& area, const image_form& form, const cell
                   *chosen.palette, given, given ? nullptr : &closest);
 }
 
+enum class colour_judgement { known_palette, unknown_palette, refused };
+
+// Whether the area's colours are read in the chosen palette: within the tolerance, or (when
+// unknown palettes are read and none was given) mapping one to one onto the C64's; else
+// refused, with the reason: the colours in doubt, or the colour farthest from the palette.
+colour_judgement judge_colours(const area_colours& area, const image_form& form, const cell_area& cells,
+                               const chosen_palette& chosen, bool given, const palette_fits& fits,
+                               const farthest_colour& worst, unknown_palettes unknown, std::string& reason)
+{
+    if (worst.distance <= colour_tolerance)
+        return colour_judgement::known_palette;
+    if (!given && unknown == unknown_palettes::read_when_clear) {
+        static thread_local std::vector<doubtful_colour> doubtful;
+        const clear_verdict verdict = judge_unknown_palette(area, *chosen.channels, doubtful);
+        if (verdict == clear_verdict::clear)
+            return colour_judgement::unknown_palette;
+        if (verdict == clear_verdict::doubtful) {
+            doubtful_reason(reason, doubtful, worst.distance, *chosen.palette);
+            return colour_judgement::refused;
+        }
+    }
+    colour_refusal(area, form, cells, chosen, given, fits, worst, reason);
+    return colour_judgement::refused;
+}
+
 // Where a pixel of a doubled picture differs from the top-left pixel of its 2x2 block: its
 // column and row in the area, at the image's scale.
 struct block_fault {
@@ -169,22 +194,11 @@ bool read_area(const rgb_image& image, const image_form& form, const cell_area& 
     chosen_palette chosen;
     choose_palette(area, given, fits, chosen);
     const farthest_colour worst = match_colours(*chosen.channels, area);
-    bool in_unknown_palette = false;
-    if (worst.distance > colour_tolerance) {
-        if (given == nullptr && unknown == unknown_palettes::read_when_clear) {
-            static thread_local std::vector<doubtful_colour> doubtful;
-            const clear_verdict verdict = judge_unknown_palette(area, *chosen.channels, doubtful);
-            if (verdict == clear_verdict::doubtful) {
-                doubtful_reason(reason, doubtful, worst.distance, *chosen.palette);
-                return fail(image_fault::colour, fault);
-            }
-            in_unknown_palette = verdict == clear_verdict::clear;
-        }
-        if (!in_unknown_palette) {
-            colour_refusal(area, form, cells, chosen, given != nullptr, fits, worst, reason);
-            return fail(image_fault::colour, fault);
-        }
-    }
+    const colour_judgement judged =
+        judge_colours(area, form, cells, chosen, given != nullptr, fits, worst, unknown, reason);
+    if (judged == colour_judgement::refused)
+        return fail(image_fault::colour, fault);
+    const bool in_unknown_palette = judged == colour_judgement::unknown_palette;
 
     // The buffer is kept from call to call: only the area's pixels are written and read.
     static thread_local std::vector<std::uint8_t> colours(c64_pixel_count);
