@@ -26,11 +26,12 @@ std::string given_tune_text(const given_tune& given)
             hex_address(tune.load) + "-" + hex_address(tune.end - 1) + "; measured over " +
             with_commas(footprint.play_calls) + " play calls: init " + with_commas(footprint.init_cycles) +
             " cycles, worst play call " + with_commas(footprint.worst_play_cycles) + " cycles (call " +
-            with_commas(footprint.worst_play_call) + "), zero page written " +
-            zero_page_text(footprint.zero_page_written) + ", " +
-            std::to_string(footprint.extra_ram.size()) + " RAM range" + (footprint.extra_ram.size() == 1 ? "" : "s") +
-            " written outside its file.";
-    return text;
+            with_commas(footprint.worst_play_call) + "); zero page written: " +
+            zero_page_text(footprint.zero_page_written) + "; RAM written outside its file: ";
+    std::string extra;
+    for (const memory_range& r : footprint.extra_ram)
+        extra += (extra.empty() ? "" : ", ") + hex_address(r.start) + "-" + hex_address(r.end - 1);
+    return text + (extra.empty() ? "none" : extra) + ".";
 }
 
 bool take_tune_file(const std::string& file_name, std::string& error_message)
