@@ -173,9 +173,10 @@ TEST_F(program_key, a_dropped_tune_is_measured_and_a_refused_one_changes_nothing
         std::string reason;
     };
     const row rows[] = {
-        {"cia.sid", [](test_psid& f) { f.speed = 1; }, "song 1 is timed by a CIA timer"},
-        {"over.sid", [](test_psid& f) { f.load = 0x0900, f.init = 0x0900, f.play = 0x0903; },
-         "the tune at $0900-$091f covers the program at $0801"},
+        {"low.sid", [](test_psid& f) { f.load = 0x0300, f.init = 0x0300, f.play = 0x0303; },
+         "the tune loads at $0300, below $0400"},
+        {"vectors.sid", [](test_psid& f) { f.load = 0xffe0, f.init = 0xffe0, f.play = 0xffe3; },
+         "the tune at $ffe0-$ffff covers the interrupt vectors at $fffa-$ffff"},
         {"rsid.sid", [](test_psid& f) { f.magic = "RSID"; }, "an RSID tune needs the real KERNAL"},
         {"unstable.sid", [](test_psid& f) { f.data = {0x60, 0x60, 0x60, 0x8b, 0x00, 0x60}; },
          "the tune cannot be measured: in play call 1, an unstable opcode $8b (ane) at $1003"},
