@@ -128,6 +128,14 @@ TEST_F(program_key, w_without_a_grid_file_asks_where)
     const std::string art = fixture_path(hires_fixture);
     ASSERT_NO_FATAL_FAILURE(start_editor({art}));
     press("Up 1");  // a grid of its own: the sweep to the right ending at 2
+    // Cancelled: nothing is written.
+    press("w");
+    const Window dialog = find_window("Save file as");
+    ASSERT_NE(dialog, 0u) << editor_output();
+    ASSERT_TRUE(xdotool("windowfocus --sync " + std::to_string(dialog) + " key Escape"));
+    ASSERT_TRUE(wait_until_idle());
+    EXPECT_FALSE(window_open("Save file as"));
+    EXPECT_EQ(editor_output().find("Writing C64 program"), std::string::npos);
     const std::string program = scratch_dir() + "/new program.prg";
     press("w");
     ASSERT_TRUE(answer_save_dialog(program)) << editor_output();
