@@ -3,6 +3,7 @@
 #include "base/console.h"
 #include "base/tune_file.h"
 #include "c64/program/memory_plan.h"
+#include "c64/tune/psid.h"
 #include "core/number_text.h"
 #include "editor/editor_state.h"
 
@@ -19,9 +20,9 @@ std::string given_tune_text(const given_tune& given)
 {
     const psid_tune& tune = given.tune;
     const tune_footprint& footprint = given.check.footprint;
-    std::string text = "\"" + tune.name + "\"";
+    std::string text = "\"" + psid_text(tune.name) + "\"";
     if (!tune.author.empty())
-        text += " by " + tune.author;
+        text += " by " + psid_text(tune.author);
     text += ", song " + std::to_string(given.check.song) + " of " + std::to_string(tune.songs) + ", at " +
             hex_address(tune.load) + "-" + hex_address(tune.end - 1) + "; measured over " +
             with_commas(footprint.play_calls) + " play calls: init " + with_commas(footprint.init_cycles) +
