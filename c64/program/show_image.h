@@ -15,7 +15,8 @@
 #include <vector>
 
 // The .prg file (load address first) of the plan with its players (one, or two for a
-// sequence), the picture's bitmap and the settings' tune, song, pace and hold.
+// sequence), the picture's bitmap and the settings' tune, song, pace and hold; empty when the
+// plan's moved code or its start cannot be made.
 std::vector<std::uint8_t> show_program_file(const show_memory_plan& plan, bool hires, const c64_picture& picture,
                                             std::span<const fade_player> players, const show_settings& settings);
 
