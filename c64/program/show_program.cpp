@@ -99,6 +99,7 @@ bool build_show_program(picture_kind kind, const c64_picture& picture, const fad
     show_memory_plan plan;
     if (!plan_show_memory(hires, settings.sequence ? 2 : 1, settings.tune, settings.footprint, plan, reason)) {
         program.map = plan.used;
+        program.map.insert(program.map.end(), plan.file.begin(), plan.file.end());
         return false;
     }
     std::array<fade_player, 2> players;

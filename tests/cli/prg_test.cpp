@@ -202,18 +202,20 @@ TEST(prg, refuses_tunes_it_cannot_play)
     EXPECT_NE(cut_result.errors.find("cut.sid: the PSID header is cut short: 100 bytes"), std::string::npos)
         << cut_result.errors;
 
-    // A tune over the program at $0801: the error, then the map of what was placed.
+    // A tune too big for any layout: the error, then the map of what was placed.
     test_psid over;
     over.load = 0x0900;
     over.init = 0x0900;
     over.play = 0x0903;
+    over.data.assign(0xa000, 0x60);
     const std::string over_file = write_scratch_file("over.sid", psid_file_bytes(over));
     const program_result result = run_program(DUSKLET_FADE_BINARY, {"prg", koala, grid_file(), "-o", out, "--sid", over_file});
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(result.errors.find("ERROR: " + over_file + ": the tune at $0900-$091f covers the program at $0801"), 0u)
+    EXPECT_EQ(result.errors.find("ERROR: " + over_file + ": there is no room below $d000 for the fade-in player"), 0u)
         << result.errors;
+    EXPECT_NE(result.errors.find(" (in every layout; the farthest: bank "), std::string::npos) << result.errors;
     EXPECT_NE(result.errors.find("\n$0801-"), std::string::npos) << result.errors;
-    EXPECT_NE(result.errors.find("\n$0900-$091f  tune"), std::string::npos) << result.errors;
+    EXPECT_NE(result.errors.find("\n$0900-$a8ff  tune"), std::string::npos) << result.errors;
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 
