@@ -1,9 +1,10 @@
 // The show program's file and labels from its memory plan
 // (c64/program/memory_plan.h) and its built players: the memory image from
-// $0801 to the file's end, holding show.asm's code, the bitmap, the players
-// and the tune where the plan loads it; then show.asm's links (JMP and JSR
-// operands to the players and the tune) and its parameters, poked into the
-// code at the addresses of the generated c64_show.h.
+// $0801 to the file's end, holding show.asm's code (or the start and the code
+// at its page), the bitmap, the players and the tune where the plan loads
+// them; then show.asm's links (JMP and JSR operands to the players and the
+// tune) and its parameters, poked into the code at the addresses of the
+// generated c64_show.h, moved with the code.
 #pragma once
 
 #include "c64/player/fade_player.h"

@@ -1,7 +1,8 @@
 // The memory plan of the show program: a player comes out of its build at the
 // extent the plan gave it, whatever its grid, fade, commit line and page; and
-// each piece lands in the first free place, or the plan is refused with the
-// reason the program gives and the map of what was placed.
+// each piece lands in the first free place of the first layout with room (the
+// program's own first, then others with its code moved), or the plan is
+// refused with the reason the program gives and the map of what was placed.
 #include "c64/program/memory_plan.h"
 
 #include "c64/player/fade_player.h"
