@@ -172,17 +172,21 @@ bool place_code(show_memory_plan& plan, std::string& reason)
 
 // A tune outside the file's span (under the KERNAL, below the BASIC start, or over the
 // start of a moved program) is loaded into memory below $d000 that nothing else needs, and
-// moved to its place by the program before anything else runs.
+// moved to its place by the program before anything else runs.  Beside a moved program,
+// only the pages of a tune below $0900 are: the file holds the rest where it belongs.
 bool place_tune_move(const psid_tune& tune, show_memory_plan& plan, std::string& reason, bool& blocked)
 {
     plan.tune_loaded_at = tune.load;
-    const bool over_start =
-        plan.code_origin != show_load_address && ranges_overlap(tune.load, tune.end, show_load_address, show_start_end());
+    const bool moved_program = plan.code_origin != show_load_address;
+    const bool over_start = moved_program && ranges_overlap(tune.load, tune.end, show_load_address, show_start_end());
     if (tune.load < c64_io_end && tune.load >= show_load_address && !over_start)
         return true;
     tune_move& move = plan.move;
     move.to = tune.load >> 8;
     move.pages = ((tune.end - 1) >> 8) - move.to + 1;
+    const bool first_pages_only = moved_program && tune.load < first_page && tune.end > first_page;
+    if (first_pages_only)
+        move.pages = (first_page >> 8) - move.to;
     // The move copies whole pages: the rest of the tune's first and last page must hold
     // nothing but the vectors, which the program sets after the move (and the start, done by then).
     const int span_start = move.to * 0x100, span_end = span_start + move.pages * 0x100;
@@ -203,7 +207,9 @@ bool place_tune_move(const psid_tune& tune, show_memory_plan& plan, std::string&
     }
     move.from = at >> 8;
     plan.tune_loaded_at = at + (tune.load & 0xff);
-    plan.file.push_back({at, at + move.pages * 0x100, "the tune as loaded (moved at the start; free then)"});
+    plan.file.push_back({at, at + move.pages * 0x100,
+                         first_pages_only ? "the tune's first pages as loaded (moved at the start; free then)"
+                                          : "the tune as loaded (moved at the start; free then)"});
     return true;
 }
 

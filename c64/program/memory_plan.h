@@ -37,7 +37,8 @@ struct show_player_extent {
     int size = 0;
 };
 
-// A tune that the program moves into place at its start, in whole pages; pages 0: none.
+// A tune that the program moves into place at its start, in whole pages (all of them, or
+// beside a moved program its pages below $0900); pages 0: none.
 struct tune_move {
     int pages = 0;
     int from = 0;  // the page the file holds it at
@@ -51,7 +52,7 @@ struct show_memory_plan {
     int player_count = 1;
     std::array<int, 2> player_origins{};  // the fade-in player's, then the fade-out's
     tune_move move;
-    int tune_loaded_at = 0;  // where the file holds the tune's first byte
+    int tune_loaded_at = 0;  // where the file holds the tune's first byte (the rest follows it, up to the moved pages' end)
     int file_end = 0;        // one past the last byte the file loads
     int code_origin = show_load_address;  // where the code runs; elsewhere: the file starts with the start
     start_move bitmap_move;               // the bitmap the start moves to $e000 (bank 3); pages 0: none

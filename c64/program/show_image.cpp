@@ -92,7 +92,13 @@ std::vector<std::uint8_t> show_program_file(const show_memory_plan& plan, bool h
         std::ranges::copy(player.bytes, memory.begin() + player.program.origin);
     set_player_links(memory, plan);
     if (const psid_tune* tune = settings.tune; tune != nullptr) {
-        std::ranges::copy(tune->data, memory.begin() + plan.tune_loaded_at);
+        // The moved pages' bytes where the file holds them, the rest where they belong.
+        const int moved_end = (plan.move.to + plan.move.pages) << 8;
+        for (std::size_t i = 0; i < tune->data.size(); ++i) {
+            const int address = tune->load + static_cast<int>(i);
+            const int at = plan.move.pages > 0 && address < moved_end ? plan.tune_loaded_at + static_cast<int>(i) : address;
+            memory.at(static_cast<std::size_t>(at)) = tune->data[i];
+        }
         set_link(memory, c64_show::link_tune_init + show_code_shift(plan), tune->init);
         set_link(memory, c64_show::link_tune_play + show_code_shift(plan), tune->play);
     }
