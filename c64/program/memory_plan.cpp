@@ -90,11 +90,19 @@ bool place_tune(const psid_tune& tune, const tune_footprint* footprint, show_mem
     return true;
 }
 
+// The screens may lie over the start of a moved program: the players draw them only once it
+// has run.
 bool bank_is_free(const show_memory_plan& plan, const vic_bank& b)
 {
-    return is_free(plan, b.screen, b.screen + show_screen_size) &&
-           is_free(plan, b.screen_b, b.screen_b + show_screen_size) &&
-           is_free(plan, b.bitmap, b.bitmap + show_bitmap_size);
+    const auto screen_free = [&](int screen) {
+        return std::ranges::none_of(plan.used, [&](const memory_range& r) {
+                   return ranges_overlap(screen, screen + show_screen_size, r.start, r.end);
+               }) &&
+               std::ranges::none_of(plan.file, [&](const memory_range& r) {
+                   return r.start != show_load_address && ranges_overlap(screen, screen + show_screen_size, r.start, r.end);
+               });
+    };
+    return screen_free(b.screen) && screen_free(b.screen_b) && is_free(plan, b.bitmap, b.bitmap + show_bitmap_size);
 }
 
 void take_bank(show_memory_plan& plan, const vic_bank& bank)

@@ -158,6 +158,18 @@ TEST(memory_plan, moves_the_program_off_what_the_tune_writes_and_refuses_it_over
     ASSERT_TRUE(plan_show_memory(false, 1, &tune, &footprint, plan, reason)) << reason;
     EXPECT_EQ(plan.code_origin, 0x1101);  // the first pages with room beside the buffer, screens and tune
 
+    // A tune at $0c00 that writes where the other banks' bitmaps and screens would go: bank 0
+    // with its second screen at $0800, over the start (drawn only once the start has run).
+    const psid_tune at_0c00 = tune_at(0x0c00, 0x100);
+    tune_footprint scattered;
+    scattered.extra_ram = {{0x4000, 0x4002, "a"}, {0x6000, 0x6002, "b"}, {0x8000, 0x8002, "c"}};
+    ASSERT_TRUE(plan_show_memory(false, 1, &at_0c00, &scattered, plan, reason)) << reason;
+    EXPECT_EQ(plan.bank.screen, 0x0400);
+    EXPECT_EQ(plan.bank.screen_b, 0x0800);
+    EXPECT_EQ(plan.bank.d018_b, 0x28);
+    EXPECT_EQ(plan.code_origin, 0x0d01);
+    EXPECT_EQ(plan.player_origins[0], 0x8100);
+
     footprint.extra_ram.push_back({0xfffe, 0x10000, "the tune's own vector"});
     ASSERT_FALSE(plan_show_memory(false, 1, &tune, &footprint, plan, reason));
     EXPECT_EQ(reason.find("the tune writes $fffe-$ffff, over the interrupt vectors"), 0u) << reason;

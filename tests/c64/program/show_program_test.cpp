@@ -61,12 +61,14 @@ TEST(show_program, plans_around_a_tune_at_every_page)
                         continue;
                     }
                     ++placed;
-                    // The start of a moved program is done before the program moves the tune over it.
+                    // The start of a moved program is done before the program moves the tune over
+                    // it, or the players draw a screen there.
                     const bool moved = std::ranges::any_of(program.map, [](const memory_range& r) {
                         return r.what.starts_with("start:");
                     });
                     const auto may_overlap = [](const memory_range& a, const memory_range& b) {
-                        return a.what.starts_with("start:") && b.what.starts_with("tune");
+                        return a.what.starts_with("start:") &&
+                               (b.what.starts_with("tune") || b.what.starts_with("screen memory"));
                     };
                     for (std::size_t a = 0; a < program.map.size(); ++a)
                         for (std::size_t b = a + 1; b < program.map.size(); ++b)
