@@ -262,7 +262,8 @@ plan_stage plan_first(bool hires, int player_count, const psid_tune* tune, const
                       show_memory_plan& plan, std::string& reason, bool& blocked)
 {
     start_plan(plan, player_count);
-    plan.used.insert(plan.used.begin(), {show_load_address, show_code_end(), "program: BASIC line, start, interrupt, sequence"});
+    plan.used.insert(plan.used.begin(),
+                     {show_load_address, show_code_end(), "program: BASIC line, start, interrupt, sequence"});
     if (tune != nullptr && !place_tune(*tune, footprint, plan, reason, blocked))
         return plan_stage::tune;
     if (!place_first_bank(plan, reason))

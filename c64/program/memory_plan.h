@@ -6,14 +6,16 @@
 // fade player at the first whole page with room, and for a tune under the
 // KERNAL or below $0801 a copy below $d000 that the program moves into place.
 // Each piece goes in the first place that is free, in that order.  When that
-// layout fails, the others are tried in their order (c64/program/vic_layouts.h)
-// with the program's code moved off $0801 (c64/program/show_code.h): the
-// start at $0801, the tune, the screens and bitmap, the players, the code,
-// the tune's copy (moved where it belongs by the code) and for a bitmap at
-// $e000 its copy (moved by the start); the first that fits is taken.
+// layout fails, the others are tried in their order
+// (c64/program/vic_layouts.h) with the program's code moved off $0801
+// (c64/program/show_code.h): the start at $0801, the tune, the screens and
+// bitmap, the players, the code, the tune's copy (moved where it belongs by
+// the code) and for a bitmap at $e000 its copy (moved by the start); the
+// first that fits is taken.
 // Nothing above $cfff is placed but the tune and that bitmap: the .prg file
-// must not reach the I/O area.  A player's size is known without building it: its code and its
-// tables, whole pages, are the same for every grid at every whole page.
+// must not reach the I/O area.  A player's size is known without building
+// it: its code and its tables, whole pages, are the same for every grid at
+// every whole page.
 #pragma once
 
 #include "c64/machine/memory_map.h"
@@ -52,7 +54,7 @@ struct show_memory_plan {
     int player_count = 1;
     std::array<int, 2> player_origins{};  // the fade-in player's, then the fade-out's
     tune_move move;
-    int tune_loaded_at = 0;  // where the file holds the tune's first byte (the rest follows it, up to the moved pages' end)
+    int tune_loaded_at = 0;  // where the file holds the tune's first byte (and what follows, up to the moved pages)
     int file_end = 0;        // one past the last byte the file loads
     int code_origin = show_load_address;  // where the code runs; elsewhere: the file starts with the start
     start_move bitmap_move;               // the bitmap the start moves to $e000 (bank 3); pages 0: none

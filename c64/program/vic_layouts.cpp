@@ -41,6 +41,29 @@ bool same_layout(const vic_bank& a, const vic_bank& b)
     return a.bank_bits == b.bank_bits && a.screen == b.screen && a.screen_b == b.screen_b && a.bitmap == b.bitmap;
 }
 
+// Every pair of screens beside the bitmap at bitmap in the bank at base, lower slots first,
+// that list does not hold yet; none when the VIC-II cannot show that bitmap or the CPU cannot
+// fill it (but at $e000, where the start moves it).
+void add_layouts(int base, int bitmap, std::vector<vic_bank>& list)
+{
+    const int bitmap_end = bitmap + show_bitmap_size;
+    if (character_rom(bitmap, bitmap_end) || bitmap < lowest_screen ||
+        (!cpu_can_fill(bitmap, bitmap_end) && bitmap != moved_bitmap))
+        return;
+    std::vector<int> slots;
+    for (int slot = base; slot < base + bank_size; slot += slot_size) {
+        const int end = slot + show_screen_size;
+        if (!character_rom(slot, end) && cpu_can_fill(slot, end) && !ranges_overlap(slot, end, bitmap, bitmap_end))
+            slots.push_back(slot);
+    }
+    for (std::size_t a = 0; a < slots.size(); ++a)
+        for (std::size_t b = a + 1; b < slots.size(); ++b) {
+            const vic_bank layout = layout_of(base, slots[a], slots[b], bitmap);
+            if (std::ranges::none_of(list, [&](const vic_bank& l) { return same_layout(l, layout); }))
+                list.push_back(layout);
+        }
+}
+
 }  // namespace
 
 const std::vector<vic_bank>& first_vic_layouts()
@@ -59,24 +82,8 @@ const std::vector<vic_bank>& all_vic_layouts()
     static const std::vector<vic_bank> layouts = [] {
         std::vector<vic_bank> list = first_vic_layouts();
         for (int base = 0; base < 0x10000; base += bank_size)
-            for (const int bitmap : {base, base + bitmap_half}) {
-                const int bitmap_end = bitmap + show_bitmap_size;
-                // A bitmap the CPU cannot load where it lies may still be moved there, once: $e000.
-                if (character_rom(bitmap, bitmap_end) || (!cpu_can_fill(bitmap, bitmap_end) && bitmap != moved_bitmap) ||
-                    bitmap < lowest_screen)
-                    continue;
-                std::vector<int> slots;
-                for (int slot = base; slot < base + bank_size; slot += slot_size)
-                    if (!character_rom(slot, slot + show_screen_size) && cpu_can_fill(slot, slot + show_screen_size) &&
-                        !ranges_overlap(slot, slot + show_screen_size, bitmap, bitmap_end))
-                        slots.push_back(slot);
-                for (std::size_t a = 0; a < slots.size(); ++a)
-                    for (std::size_t b = a + 1; b < slots.size(); ++b) {
-                        const vic_bank layout = layout_of(base, slots[a], slots[b], bitmap);
-                        if (std::ranges::none_of(list, [&](const vic_bank& l) { return same_layout(l, layout); }))
-                            list.push_back(layout);
-                    }
-            }
+            for (const int bitmap : {base, base + bitmap_half})
+                add_layouts(base, bitmap, list);
         return list;
     }();
     return layouts;
