@@ -242,7 +242,7 @@ bool place_bitmap_move(show_memory_plan& plan, std::string& reason)
 
 void set_file_end(show_memory_plan& plan)
 {
-    plan.file_end = show_code_end();
+    plan.file_end = plan.code_origin == show_load_address ? show_code_end() : show_start_end();
     for (const auto* list : {&plan.used, &plan.file})
         for (const memory_range& r : *list)
             if (r.end <= c64_io_start)
