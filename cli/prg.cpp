@@ -269,7 +269,7 @@ const command_entry prg_command{
     "nothing is placed on the zero page or RAM the tune writes, and the fade players' 5\n"
     "zero-page bytes go where the tune neither reads nor writes. Refused: RSID tunes, tunes\n"
     "timed by a CIA timer, a play address of 0, tunes below $0400 or over $d000-$dfff, over\n"
-    "the program at $0801 or the interrupt vectors at $fffa-$ffff, and tunes that cannot be\n"
+    "the interrupt vectors at $fffa-$ffff, tunes too big for any layout, and tunes that cannot be\n"
     "measured: an unstable opcode (ANE, LAX #, SHA, SHX, SHY, TAS) or a jam, a jump into the\n"
     "I/O area or where nothing was loaded, a play call over 15,000 cycles, an init that does\n"
     "not return.\n"

@@ -1,9 +1,9 @@
 # cmake -P script: writes OUT_CPP, the two assembled fade programs and the
-# show program as byte arrays; OUT_H, the constants of 64tass's label list of
+# show program (at $0801 and a page higher) as byte arrays; OUT_H, the constants of 64tass's label list of
 # layout.asm ($hex and decimal values) as C++ constants in namespace
 # c64_layout; and OUT_SHOW_H, the labels of the show program as constants in
 # namespace c64_show and as a table of names and addresses.
-foreach(var MULTICOLOUR_BIN HIRES_BIN SHOW_BIN LABELS SHOW_LABELS OUT_CPP OUT_H OUT_SHOW_H)
+foreach(var MULTICOLOUR_BIN HIRES_BIN SHOW_BIN SHOW_MOVED_BIN LABELS SHOW_LABELS OUT_CPP OUT_H OUT_SHOW_H)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "embed_program.cmake needs -D${var}=...")
   endif()
@@ -23,6 +23,7 @@ endfunction()
 byte_array_text(${MULTICOLOUR_BIN} multicolour)
 byte_array_text(${HIRES_BIN} hires)
 byte_array_text(${SHOW_BIN} show)
+byte_array_text(${SHOW_MOVED_BIN} show_moved)
 file(WRITE ${OUT_CPP} "// Generated from c64/program/fade.asm by c64/program/embed_program.cmake; do not edit.
 #include \"c64/program/program_code.h\"
 
@@ -40,11 +41,16 @@ constexpr std::uint8_t show_bytes[] = {
     ${show}
 };
 
+constexpr std::uint8_t show_moved_bytes[] = {
+    ${show_moved}
+};
+
 }  // namespace
 
 extern const std::span<const std::uint8_t> fade_code_multicolour{multicolour_bytes};
 extern const std::span<const std::uint8_t> fade_code_hires{hires_bytes};
 extern const std::span<const std::uint8_t> show_code{show_bytes};
+extern const std::span<const std::uint8_t> show_code_moved{show_moved_bytes};
 ")
 
 # The label lines of a 64tass label list as constants (out_var) and as rows of a table of

@@ -22,12 +22,17 @@
 ;
 ; With the KERNAL and BASIC banked out ($01 = $35) the program uses the
 ; hardware vectors at $fffa-$ffff, so a tune may lie under the KERNAL.  No
-; ROM routine is called.  Assembled once with 64tass at $0801; everything it
-; needs from the tool is in the links and parameters.
+; ROM routine is called.  Assembled with 64tass at $0801, and once more a
+; page higher (-D load_address=$0901) so that the tool can tell the bytes
+; that are high bytes of its own addresses and move it to any page
+; (c64/program/show_code.h); everything it needs from the tool is in the
+; links and parameters.
 
         .cpu "6502"
 
+        .weak
 load_address    = $0801
+        .endweak
 irq_vector      = $fffe
 nmi_vector      = $fffa
 port_all_ram_io = $35           ; $01: RAM at $a000-$bfff and $e000-$ffff, I/O at $d000
@@ -41,7 +46,7 @@ d011_display_on = $3b           ; bitmap mode, display on, 25 rows, raster compa
         .byte 0
 basic_end
         .word 0
-        .cerror * != $080d, "SYS 2061 must land here"
+        .cerror * != load_address + 12, "SYS 2061 must land here"
 start
         jmp set_up
 

@@ -1,5 +1,7 @@
 // The image is a whole 64 KiB memory into which each piece is copied at its
-// planned place; the file is its span from $0801 to the plan's file end.
+// planned place (the code moved to its page when the plan moves it, the start
+// then at $0801); the file is its span from $0801 to the plan's file end.
+// Every link and parameter lies where the code's label lies, moved with it.
 // The parameters are the bytes show.asm reads at its start, so this is the
 // one place that knows their meaning on this side.
 #include "c64/program/show_image.h"
@@ -16,7 +18,7 @@ namespace {
 
 constexpr int frames_per_second = 50;
 
-// The operand of the JMP or JSR at link.
+// The operand of the JMP or JSR at link (an address in the code as assembled at $0801).
 void set_link(std::vector<std::uint8_t>& memory, int link, int target)
 {
     memory.at(static_cast<std::size_t>(link + 1)) = static_cast<std::uint8_t>(target & 0xff);
@@ -26,22 +28,25 @@ void set_link(std::vector<std::uint8_t>& memory, int link, int target)
 // The players' entries: init at the origin, step 3 bytes on, commit 6.
 void set_player_links(std::vector<std::uint8_t>& memory, const show_memory_plan& plan)
 {
+    const auto set_link = [&](int link, int target) { ::set_link(memory, link + show_code_shift(plan), target); };
     const int in = plan.player_origins[0];
-    set_link(memory, c64_show::link_in_init, in);
-    set_link(memory, c64_show::link_in_step, in + 3);
-    set_link(memory, c64_show::link_in_commit, in + 6);
+    set_link(c64_show::link_in_init, in);
+    set_link(c64_show::link_in_step, in + 3);
+    set_link(c64_show::link_in_commit, in + 6);
     if (plan.player_count < 2)
         return;
     const int out = plan.player_origins[1];
-    set_link(memory, c64_show::link_out_init, out);
-    set_link(memory, c64_show::link_out_step, out + 3);
-    set_link(memory, c64_show::link_out_commit, out + 6);
+    set_link(c64_show::link_out_init, out);
+    set_link(c64_show::link_out_step, out + 3);
+    set_link(c64_show::link_out_commit, out + 6);
 }
 
 void set_parameters(std::vector<std::uint8_t>& memory, const show_memory_plan& plan, bool hires,
                     const show_settings& settings)
 {
-    const auto at = [&](int address) -> std::uint8_t& { return memory.at(static_cast<std::size_t>(address)); };
+    const auto at = [&](int address) -> std::uint8_t& {
+        return memory.at(static_cast<std::size_t>(address + show_code_shift(plan)));
+    };
     if (settings.tune != nullptr) {
         at(c64_show::param_song) = static_cast<std::uint8_t>(settings.song - 1);
         at(c64_show::param_tune_clock) = static_cast<std::uint8_t>(psid_clock(*settings.tune));
@@ -69,15 +74,33 @@ std::vector<std::uint8_t> show_program_file(const show_memory_plan& plan, bool h
                                             std::span<const fade_player> players, const show_settings& settings)
 {
     std::vector<std::uint8_t> memory(0x10000);
-    std::ranges::copy(show_code, memory.begin() + c64_show::load_address);
-    std::ranges::copy(picture.bitmap, memory.begin() + plan.bank.bitmap);
+    if (plan.code_origin == c64_show::load_address) {
+        std::ranges::copy(show_code, memory.begin() + c64_show::load_address);
+    } else {
+        // The start at $0801, the code where it runs.
+        std::vector<std::uint8_t> start;
+        std::string reason;
+        const std::vector<std::uint8_t> code = show_code_at(plan.code_origin);
+        if (code.empty() || !show_start_code(plan.bitmap_move, plan.code_origin, start, reason) ||
+            c64_show::load_address + static_cast<int>(start.size()) > show_start_end())
+            return {};
+        std::ranges::copy(code, memory.begin() + plan.code_origin);
+        std::ranges::copy(start, memory.begin() + c64_show::load_address);
+    }
+    std::ranges::copy(picture.bitmap, memory.begin() + plan.bitmap_loaded_at);
     for (const fade_player& player : players)
         std::ranges::copy(player.bytes, memory.begin() + player.program.origin);
     set_player_links(memory, plan);
     if (const psid_tune* tune = settings.tune; tune != nullptr) {
-        std::ranges::copy(tune->data, memory.begin() + plan.tune_loaded_at);
-        set_link(memory, c64_show::link_tune_init, tune->init);
-        set_link(memory, c64_show::link_tune_play, tune->play);
+        // The moved pages' bytes where the file holds them, the rest where they belong.
+        const int moved_end = (plan.move.to + plan.move.pages) << 8;
+        for (std::size_t i = 0; i < tune->data.size(); ++i) {
+            const int address = tune->load + static_cast<int>(i);
+            const int at = plan.move.pages > 0 && address < moved_end ? plan.tune_loaded_at + static_cast<int>(i) : address;
+            memory.at(static_cast<std::size_t>(at)) = tune->data[i];
+        }
+        set_link(memory, c64_show::link_tune_init + show_code_shift(plan), tune->init);
+        set_link(memory, c64_show::link_tune_play + show_code_shift(plan), tune->play);
     }
     set_parameters(memory, plan, hires, settings);
 
@@ -94,7 +117,9 @@ std::vector<memory_label> show_program_labels(const show_memory_plan& plan, std:
     std::vector<memory_label> labels;
     for (const auto& [name, address] : c64_show::labels)
         if (address >= c64_show::load_address && address < show_code_end())
-            labels.push_back({address, std::string(name)});
+            labels.push_back({address + show_code_shift(plan), std::string(name)});
+    if (plan.code_origin != c64_show::load_address)
+        labels.push_back({c64_show::start, "boot"});
     for (const fade_player& player : players)
         for (const auto& [name, address] : player.program.symbols)
             if (address >= 0x100 && address >= player.program.origin && address < player.end)

@@ -1,9 +1,10 @@
 // The show program's file and labels from its memory plan
 // (c64/program/memory_plan.h) and its built players: the memory image from
-// $0801 to the file's end, holding show.asm's code, the bitmap, the players
-// and the tune where the plan loads it; then show.asm's links (JMP and JSR
-// operands to the players and the tune) and its parameters, poked into the
-// code at the addresses of the generated c64_show.h.
+// $0801 to the file's end, holding show.asm's code (or the start and the code
+// at its page), the bitmap, the players and the tune where the plan loads
+// them; then show.asm's links (JMP and JSR operands to the players and the
+// tune) and its parameters, poked into the code at the addresses of the
+// generated c64_show.h, moved with the code.
 #pragma once
 
 #include "c64/player/fade_player.h"
@@ -15,7 +16,8 @@
 #include <vector>
 
 // The .prg file (load address first) of the plan with its players (one, or two for a
-// sequence), the picture's bitmap and the settings' tune, song, pace and hold.
+// sequence), the picture's bitmap and the settings' tune, song, pace and hold; empty when the
+// plan's moved code or its start cannot be made.
 std::vector<std::uint8_t> show_program_file(const show_memory_plan& plan, bool hires, const c64_picture& picture,
                                             std::span<const fade_player> players, const show_settings& settings);
 

@@ -11,6 +11,7 @@
 #include "c64/program/fade_program.h"
 #include "c64/program/program_code.h"
 #include "c64/program/show_image.h"
+#include "core/number_text.h"
 
 #include "c64_layout.h"
 #include "c64_show.h"
@@ -38,9 +39,9 @@ player_settings show_player_settings(const show_memory_plan& plan, const show_se
     ps.matrix.screen_b = plan.bank.screen_b;
     ps.matrix.d018_a = plan.bank.d018;
     ps.matrix.d018_b = plan.bank.d018_b;
-    ps.show.switch_request = c64_show::switch_request;
-    ps.show.switch_background = c64_show::switch_background;
-    ps.show.arm_from = c64_show::arm_from;
+    ps.show.switch_request = c64_show::switch_request + show_code_shift(plan);
+    ps.show.switch_background = c64_show::switch_background + show_code_shift(plan);
+    ps.show.arm_from = c64_show::arm_from + show_code_shift(plan);
     // An Art Studio step has no colour to commit: it may ask for the switch on any line up to
     // the interrupt's.
     ps.show.latest_commit_line = buffered_switch_line - 1;
@@ -98,6 +99,7 @@ bool build_show_program(picture_kind kind, const c64_picture& picture, const fad
     show_memory_plan plan;
     if (!plan_show_memory(hires, settings.sequence ? 2 : 1, settings.tune, settings.footprint, plan, reason)) {
         program.map = plan.used;
+        program.map.insert(program.map.end(), plan.file.begin(), plan.file.end());
         return false;
     }
     std::array<fade_player, 2> players;
@@ -105,6 +107,10 @@ bool build_show_program(picture_kind kind, const c64_picture& picture, const fad
         return false;
     const std::span<const fade_player> built(players.data(), static_cast<std::size_t>(plan.player_count));
     program.prg = show_program_file(plan, hires, picture, built, settings);
+    if (program.prg.empty()) {
+        reason = "the program's code cannot be moved to " + hex_address(plan.code_origin);
+        return false;
+    }
     program.map = plan.used;
     program.map.insert(program.map.end(), plan.file.begin(), plan.file.end());
     program.labels = show_program_labels(plan, built, settings.tune);

@@ -6,7 +6,9 @@
 // the show program at $0801, the VIC-II's screen and bitmap in the first
 // bank the tune leaves free, the players wherever they fit below $d000, and
 // a tune under the KERNAL loaded below $d000 and moved up by the program at
-// its start (a LOAD must not write into the I/O area).  Then each player is
+// its start (a LOAD must not write into the I/O area); when that leaves no
+// room, another layout of the VIC-II with the program's code moved off
+// $0801.  Then each player is
 // built once at its place and the file written (c64/program/show_image.h).
 // What the program makes of a tune beside it is in c64/program/show_tune.h.
 #pragma once

@@ -155,6 +155,22 @@ TEST(prg, map_and_labels_of_the_plain_program_and_of_a_program_with_a_tune)
     ASSERT_GT(prg.size(), 0x1020u - 0x0801 + 2);
     EXPECT_TRUE(std::equal(fields.data.begin(), fields.data.end(), prg.begin() + (0x1000 - 0x0801 + 2)));
 
+    // A tune over the program's place: the start at $0801, the code at the first page with room
+    // beside the tune and the screens ($0400, $0c00), its labels moved with it.
+    fields.load = fields.init = 0x0900;
+    fields.play = 0x0903;
+    const std::string over = write_scratch_file("over.sid", psid_file_bytes(fields));
+    const program_result moved = run_program(
+        DUSKLET_FADE_BINARY, {"prg", koala, grid_file(), "-o", out, "--sid", over, "--map", "--symbols", labels});
+    ASSERT_EQ(moved.exit_status, 0) << moved.errors;
+    for (const char* line : {"\n$0801-$0833  start: BASIC line, moves (free once the program runs)\n",
+                             "\n$0900-$091f  tune \"Song\"", "\n$1001-$132b  program: interrupt, sequence\n"})
+        EXPECT_NE(moved.output.find(line), std::string::npos) << line << moved.output;
+    const std::vector<std::uint8_t> moved_labels = read_whole_file(labels);
+    const std::string moved_text(moved_labels.begin(), moved_labels.end());
+    for (const char* line : {"al C:080d .boot\n", "al C:100d .start\n", "al C:0903 .tune_play\n"})
+        EXPECT_NE(moved_text.find(line), std::string::npos) << line << moved_text;
+
     // With the program on standard output, the map goes to standard error.
     const program_result piped = run_program(DUSKLET_FADE_BINARY, {"prg", "--in-place", koala, grid_file(), "-o", "-", "--map"});
     ASSERT_EQ(piped.exit_status, 0) << piped.errors;
@@ -202,18 +218,20 @@ TEST(prg, refuses_tunes_it_cannot_play)
     EXPECT_NE(cut_result.errors.find("cut.sid: the PSID header is cut short: 100 bytes"), std::string::npos)
         << cut_result.errors;
 
-    // A tune over the program at $0801: the error, then the map of what was placed.
+    // A tune too big for any layout: the error, then the map of what was placed.
     test_psid over;
     over.load = 0x0900;
     over.init = 0x0900;
     over.play = 0x0903;
+    over.data.assign(0xa000, 0x60);
     const std::string over_file = write_scratch_file("over.sid", psid_file_bytes(over));
     const program_result result = run_program(DUSKLET_FADE_BINARY, {"prg", koala, grid_file(), "-o", out, "--sid", over_file});
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(result.errors.find("ERROR: " + over_file + ": the tune at $0900-$091f covers the program at $0801"), 0u)
+    EXPECT_EQ(result.errors.find("ERROR: " + over_file + ": there is no room below $d000 for the fade-in player"), 0u)
         << result.errors;
+    EXPECT_NE(result.errors.find(" (in every layout; the farthest: bank "), std::string::npos) << result.errors;
     EXPECT_NE(result.errors.find("\n$0801-"), std::string::npos) << result.errors;
-    EXPECT_NE(result.errors.find("\n$0900-$091f  tune"), std::string::npos) << result.errors;
+    EXPECT_NE(result.errors.find("\n$0900-$a8ff  tune"), std::string::npos) << result.errors;
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 

@@ -3,9 +3,11 @@
 // each frame shows exactly one fade frame, no cell is half drawn, the fade
 // keeps its pace in milliseconds (slower, never faster, when a step is too
 // heavy for its frames), and a tune is called at the rate its header asks
-// for.  Loads: a dissolve (about 65 cells change per step) and 250, 500 and
-// 1,000 cells changing in each of their 15 steps; Koala and Art Studio
-// pictures made by the test.  A dissolve keeps its pace exactly; heavier
+// for, itself counting every call and writing the SID at each; also beside
+// tunes that move the program off $0801 or put the picture in bank 3 or on
+// other screens.  Loads: a dissolve (about 65 cells change per step) and
+// 250, 500 and 1,000 cells changing in each of their 15 steps; Koala and Art
+// Studio pictures made by the test.  A dissolve keeps its pace exactly; heavier
 // steps may take more video frames than their delay, never fewer.
 #include "c64/fade/c64_fade.h"
 #include "c64/program/fade_program.h"
@@ -167,6 +169,10 @@ TEST_P(clean_frames, every_video_frame_shows_one_fade_frame_at_its_pace)
         const double rate = (m->entries[play] - 1) / seconds;
         const double wanted = std::string(c.tune).find("ntsc") != std::string::npos ? 59.83 : 50.12;
         EXPECT_NEAR(rate, wanted, 1.0) << "calls a second";
+        // The tune counted every call itself and wrote the SID at each, as it does alone.
+        const std::uint16_t tune = labels.at("tune");
+        EXPECT_EQ(static_cast<std::uint32_t>(m->ram[tune + 6u] | m->ram[tune + 7u] << 8), m->entries[play] & 0xffff);
+        EXPECT_EQ(m->sid.writes[0], m->entries[play]);
     }
 }
 
@@ -184,7 +190,12 @@ INSTANTIATE_TEST_SUITE_P(
         clean_case{"koala_dissolve_ntsc_heavy_tune", false, 0, "tune_1000_heavy_ntsc.sid", video_standard::ntsc, 40,
                    false},
         clean_case{"koala_dissolve_old_ntsc_sequence", false, 0, "tune_1000.sid", video_standard::old_ntsc, 40, true},
+        clean_case{"koala_250_ntsc_tune_at_0800", false, 250, "tune_0800.sid", video_standard::ntsc, 20, false},
+        clean_case{"koala_1000_pal_tune_at_2000_bank_3", false, 1000, "tune_2000.sid", video_standard::pal, 20, false},
         clean_case{"art_studio_1000_pal", true, 1000, "", video_standard::pal, 20, false},
+        clean_case{"art_studio_500_pal_tune_at_0800", true, 500, "tune_0800.sid", video_standard::pal, 20, false},
+        clean_case{"art_studio_250_ntsc_tune_at_2000_bank_2", true, 250, "tune_2000.sid", video_standard::ntsc, 20,
+                   false},
         clean_case{"art_studio_250_ntsc_tune", true, 250, "tune_1000.sid", video_standard::ntsc, 20, false},
         clean_case{"art_studio_500_pal_ntsc_tune_sequence", true, 500, "tune_1000_ntsc.sid", video_standard::pal, 40,
                    true}),

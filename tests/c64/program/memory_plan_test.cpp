@@ -1,7 +1,8 @@
 // The memory plan of the show program: a player comes out of its build at the
 // extent the plan gave it, whatever its grid, fade, commit line and page; and
-// each piece lands in the first free place, or the plan is refused with the
-// reason the program gives and the map of what was placed.
+// each piece lands in the first free place of the first layout with room (the
+// program's own first, then others with its code moved), or the plan is
+// refused with the reason the program gives and the map of what was placed.
 #include "c64/program/memory_plan.h"
 
 #include "c64/player/fade_player.h"
@@ -91,6 +92,9 @@ TEST(memory_plan, places_each_piece_in_the_first_free_place_or_says_why_not)
         int move_from;   // the page the file holds a moved tune at, 0: not moved
         int file_end;
         std::string reason;  // a refusal contains this
+        int code = 0x0801;   // where the program's code runs
+        int bitmap = 0;      // the bitmap (0: $2000, bank 0's, or as screen says: the bank's)
+        int bitmap_from = 0;  // the page the file holds a moved bitmap at, 0: not moved
     };
     const plan_case cases[] = {
         {false, 1, 0, 0, 0x0400, 0x4000, 0, 0, 0x6f22, ""},
@@ -100,8 +104,17 @@ TEST(memory_plan, places_each_piece_in_the_first_free_place_or_says_why_not)
         {false, 1, 0x2000, 0x1000, 0x6000, 0x6800, 0, 0, 0x9722, ""},  // bank 0's bitmap taken: bank 1
         {true, 1, 0xe000, 0x1000, 0x0400, 0x4000, 0, 0x10, 0x6011, ""},  // under the KERNAL: loaded below
         {false, 1, 0x0400, 0x0400, 0x6000, 0x0c00, 0, 0x3c, 0x67e8, ""},  // bank 0's screen taken; moved from $3c00
-        {false, 1, 0x0700, 0x0200, 0, 0, 0, 0, 0, "the tune at $0700-$08ff covers the program at $0801"},
+        // Over the program's own place: the code moves, the start at $0801 is overwritten by the tune.
+        {false, 1, 0x0700, 0x0200, 0x6000, 0x0900, 0, 0x3d, 0x67e8, "", 0x3901},
+        {false, 2, 0x0800, 0x0ca9, 0x6000, 0x6800, 0x9800, 0x19, 0xc722, "", 0x1501},
+        {true, 1, 0x0900, 0x0020, 0x0400, 0x4000, 0, 0, 0x6011, "", 0x1001},
+        // No room for a player in the first four layouts: bank 3 (bitmap moved under the KERNAL), or
+        // for the smaller hires player bank 2 with its screens one slot up.
+        {false, 1, 0x2000, 0x4000, 0xc000, 0x6000, 0, 0, 0xc7e8, "", 0x0901, 0xe000, 0x90},
+        {true, 1, 0x2000, 0x4000, 0x8400, 0x6000, 0, 0, 0xbf40, "", 0x0901, 0xa000},
         {false, 1, 0x0e00, 45000, 0, 0, 0, 0, 0, "no bank of the VIC-II has room for the screen and bitmap"},
+        {false, 1, 0x0e00, 45000, 0, 0, 0, 0, 0, "; nor in any other layout (the farthest, bank 3 (screens at $c000"},
+        {false, 1, 0x0900, 0xa000, 0, 0, 0, 0, 0, "(in every layout; the farthest: "},
         {false, 1, 0x4000, 0x9000, 0, 0, 0, 0, 0, "no room below $d000 for the fade-in player and its tables (9216 bytes"},
         {true, 1, 0x4000, 0x9000, 0, 0, 0, 0, 0, "no room below $d000 for the fade-in player and its tables (7168 bytes"},
         {false, 1, 0x4000, 0x7000, 0, 0, 0, 0, 0, "the fade-in player and its tables (9216 bytes"},
@@ -127,18 +140,39 @@ TEST(memory_plan, places_each_piece_in_the_first_free_place_or_says_why_not)
         EXPECT_EQ(plan.move.from, c.move_from) << where;
         EXPECT_EQ(plan.tune_loaded_at, c.move_from > 0 ? c.move_from * 0x100 + (c.load & 0xff) : c.load) << where;
         EXPECT_EQ(plan.file_end, c.file_end) << where;
+        EXPECT_EQ(plan.code_origin, c.code) << where;
+        if (c.bitmap != 0) {
+            EXPECT_EQ(plan.bank.bitmap, c.bitmap) << where;
+        }
+        EXPECT_EQ(plan.bitmap_move.from, c.bitmap_from) << where;
     }
 }
 
-TEST(memory_plan, refuses_what_the_tune_writes_over_the_program_with_it_in_the_map)
+TEST(memory_plan, moves_the_program_off_what_the_tune_writes_and_refuses_it_over_the_vectors_with_the_map)
 {
     const psid_tune tune = tune_at(0x1000, 0x100);
     tune_footprint footprint;
     footprint.extra_ram = {{0x0334, 0x0335, "the tune's own RAM"}, {0x0900, 0x0a00, "the tune's buffer"}};
     show_memory_plan plan;
     std::string reason;
+    ASSERT_TRUE(plan_show_memory(false, 1, &tune, &footprint, plan, reason)) << reason;
+    EXPECT_EQ(plan.code_origin, 0x1101);  // the first pages with room beside the buffer, screens and tune
+
+    // A tune at $0c00 that writes where the other banks' bitmaps and screens would go: bank 0
+    // with its second screen at $0800, over the start (drawn only once the start has run).
+    const psid_tune at_0c00 = tune_at(0x0c00, 0x100);
+    tune_footprint scattered;
+    scattered.extra_ram = {{0x4000, 0x4002, "a"}, {0x6000, 0x6002, "b"}, {0x8000, 0x8002, "c"}};
+    ASSERT_TRUE(plan_show_memory(false, 1, &at_0c00, &scattered, plan, reason)) << reason;
+    EXPECT_EQ(plan.bank.screen, 0x0400);
+    EXPECT_EQ(plan.bank.screen_b, 0x0800);
+    EXPECT_EQ(plan.bank.d018_b, 0x28);
+    EXPECT_EQ(plan.code_origin, 0x0d01);
+    EXPECT_EQ(plan.player_origins[0], 0x8100);
+
+    footprint.extra_ram.push_back({0xfffe, 0x10000, "the tune's own vector"});
     ASSERT_FALSE(plan_show_memory(false, 1, &tune, &footprint, plan, reason));
-    EXPECT_EQ(reason, "the tune writes $0900-$09ff, over the program: BASIC line, start, interrupt, sequence");
+    EXPECT_EQ(reason.find("the tune writes $fffe-$ffff, over the interrupt vectors"), 0u) << reason;
     ASSERT_FALSE(plan.used.empty());
-    EXPECT_EQ(plan.used.back().start, 0x0900);
+    EXPECT_EQ(plan.used.back().start, 0xfffe);
 }

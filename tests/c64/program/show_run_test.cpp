@@ -6,6 +6,9 @@
 // (while steps of 1,000 changing cells run too), the screen after every fade
 // step is the core's frame, the hold waits for a key, the fade-out follows
 // and ends on black.  The labels come from the program's own --symbols file.
+// Also a tune over the program's own place ($0800), which moves the program, and one
+// that leaves room only in another layout (bank 2 with other screens; bank 3, which two
+// Koala players beside it do not fit, is run in clean_frames_run_test.cpp).
 // A sequence without a tune holds for its seconds.
 #include "c64/fade/c64_fade.h"
 #include "c64/picture/c64_formats.h"
@@ -197,6 +200,9 @@ INSTANTIATE_TEST_SUITE_P(
                       show_case{"koala_tune_at_8000", "multicolour-no-background.koa", "tune_8000.sid", 3, false, 0},
                       show_case{"koala_tune_at_c000", "multicolour.koa", "tune_c000.sid", 0, false, 0},
                       show_case{"koala_tune_at_e000", "multicolour.koa", "tune_e000.sid", 1, true, 0},
+                      show_case{"koala_tune_at_0800", "multicolour.koa", "tune_0800.sid", 0, true, 0},
+                      show_case{"art_studio_tune_at_0800", "hires.art", "tune_0800.sid", 0, false, 0},
+                      show_case{"art_studio_tune_at_2000_bank_2", "hires-short.art", "tune_2000.sid", 0, true, 0},
                       show_case{"art_studio_tune_at_0e00", "hires.art", "tune_0e00.sid", 0, false, 0},
                       show_case{"art_studio_tune_at_8000", "hires-short.art", "tune_8000.sid", 0, true, 0},
                       show_case{"art_studio_tune_at_c000", "hires.art", "tune_c000.sid", 2, false, 0},

@@ -55,10 +55,14 @@ TEST(show_tune, plays_the_song_asked_for_and_refuses_what_it_cannot_play)
     by_cia.speed = 0x4;  // song 3
     psid_tune jams = small_tune({});
     jams.data[1] = jam;
-    psid_tune jams_over_the_program = jams;  // where it cannot lie: not measured, the plan refuses it
+    psid_tune jams_over_the_program = jams;  // where the program moves away from: measured like any other
     jams_over_the_program.load = jams_over_the_program.init = 0x0700;
     jams_over_the_program.play = 0x0701;
     jams_over_the_program.end = 0x0900;
+    psid_tune jams_over_the_vectors = jams;  // where it cannot lie: not measured, the plan refuses it
+    jams_over_the_vectors.load = jams_over_the_vectors.init = 0xfe00;
+    jams_over_the_vectors.play = 0xfe01;
+    jams_over_the_vectors.end = 0x10000;
     std::vector<std::uint8_t> every_fifth;
     for (int address = 0x02; address < 0x100; address += 5) {
         every_fifth.push_back(sta_zp);
@@ -73,7 +77,8 @@ TEST(show_tune, plays_the_song_asked_for_and_refuses_what_it_cannot_play)
          0xf0},
         {by_cia, 0, std::nullopt, "", 2, 0xf0},
         {jams, 0, std::nullopt, "the tune cannot be measured: ", 2, 0xf0},
-        {jams_over_the_program, 0, std::nullopt, "", 2, 0xf0},
+        {jams_over_the_program, 0, std::nullopt, "the tune cannot be measured: ", 2, 0xf0},
+        {jams_over_the_vectors, 0, std::nullopt, "", 2, 0xf0},
         {small_tune(stores_to({0xf2})), 0, std::nullopt, "", 2, 0xfb},
         {small_tune(stores_to({0xf2, 0xfb})), 0, std::nullopt, "", 2, 0xf6},
         {small_tune(stores_to({0xf2})), 0, 0xf0, "the tune uses the zero page at $f2, inside --zp $f0-$f4", 2, 0xf0},
@@ -88,7 +93,7 @@ TEST(show_tune, plays_the_song_asked_for_and_refuses_what_it_cannot_play)
             << i << ": " << check.error;
         EXPECT_EQ(check.song, c.played) << i;
         EXPECT_EQ(check.zero_page, c.zero_page_chosen) << i;
-        const bool measured = c.error.empty() && c.tune.load != 0x0700;
+        const bool measured = c.error.empty() && c.tune.load != 0xfe00;
         EXPECT_EQ(check.footprint.play_calls > 0, measured || c.error.starts_with("the tune uses")) << i;
     }
 }
