@@ -7,6 +7,7 @@
 // in the way.
 #include "cli/cli_files.h"
 #include "cli/commands.h"
+#include "cli/paint_files_help.h"
 #include "cli/palette_option.h"
 #include "c64/picture/c64_formats.h"
 #include "c64/picture/c64_image.h"
@@ -113,7 +114,7 @@ const command_entry convert_command{
     "\n"
     "  -o OUT        the Koala or Art Studio file to write; required\n"
     "  --palette FILE  the palette IN was drawn in (see below)\n"
-    "\n" DUSKLET_PALETTE_HELP "\n"
+    "\n" DUSKLET_PALETTE_HELP "\n" DUSKLET_PAINT_FILES_HELP "\n"
     "Example: dusklet-fade convert drawing.png -o drawing.koa\n",
     options,
     run};
