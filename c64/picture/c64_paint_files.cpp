@@ -47,8 +47,8 @@ std::string wrong_size_reason(const paint_layout& layout, std::size_t size)
 template <typename run_reader>
 std::vector<std::uint8_t> unpack(std::span<const std::uint8_t> file, std::size_t limit, run_reader read_run)
 {
-    std::vector<std::uint8_t> made(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
-                                                                   {file.size(), 2, limit})));
+    const std::size_t kept = std::min<std::size_t>({file.size(), 2, limit});
+    std::vector<std::uint8_t> made(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(kept));
     std::size_t at = made.size();
     while (at < file.size() && made.size() < limit) {
         std::size_t count = 0;
