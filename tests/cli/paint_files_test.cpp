@@ -62,6 +62,7 @@ TEST(paint_files, every_command_takes_them_as_their_koala_or_art_studio_twin)
             {"frame", "PICTURE", grid, "40", "--c64", "-o", "OUT"},
             {"render", "PICTURE", grid, "-o", "OUT"},
             {"player", "PICTURE", grid, "--format", "acme", "--org", "$4000", "-o", "OUT"},
+            {"generate", "brightness", "--picture", "PICTURE", "-o", "OUT"},
             {"convert", "PICTURE", "-o", layout.multicolour ? "OUT.koa" : "OUT.art"},
         };
         for (const std::vector<std::string>& pattern : commands) {
