@@ -43,19 +43,35 @@ std::string wrong_size_reason(const paint_layout& layout, std::size_t size)
            " image unpacks to " + listed_sizes(layout);
 }
 
-// The load address as it is; then the runs of one packing, until limit bytes are made.
-template <typename run_reader>
-std::vector<std::uint8_t> unpack(std::span<const std::uint8_t> file, std::size_t limit, run_reader read_run)
+// What tells one packing's runs: the escape byte, which of the two bytes after it is the count,
+// and whether a count of 0 ends the data.
+struct run_format {
+    std::uint8_t escape;
+    bool count_first;
+    bool zero_count_ends;
+};
+
+// The load address as it is; then, until limit bytes are made, the literals up to the next
+// escape byte in one piece and the run it starts. A run cut off by the end is dropped.
+std::vector<std::uint8_t> unpack(std::span<const std::uint8_t> file, std::size_t limit, const run_format& format)
 {
-    const std::size_t kept = std::min<std::size_t>({file.size(), 2, limit});
-    std::vector<std::uint8_t> made(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(kept));
-    std::size_t at = made.size();
+    std::vector<std::uint8_t> made;
+    made.reserve(std::min<std::size_t>(limit, 0x10000));
+    std::size_t at = std::min<std::size_t>({file.size(), 2, limit});
+    made.assign(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(at));
     while (at < file.size() && made.size() < limit) {
-        std::size_t count = 0;
-        std::uint8_t value = 0;
-        if (!read_run(file, at, count, value))
+        const auto from = file.begin() + static_cast<std::ptrdiff_t>(at);
+        const auto literals = std::min<std::size_t>(
+            static_cast<std::size_t>(std::find(from, file.end(), format.escape) - from), limit - made.size());
+        made.insert(made.end(), from, from + static_cast<std::ptrdiff_t>(literals));
+        at += literals;
+        if (at == file.size() || made.size() == limit || file.size() - at < 3)
             break;
-        made.insert(made.end(), std::min(count, limit - made.size()), value);
+        const std::size_t count = format.count_first ? file[at + 1] : file[at + 2];
+        if (count == 0 && format.zero_count_ends)
+            break;
+        made.insert(made.end(), std::min(count, limit - made.size()), format.count_first ? file[at + 2] : file[at + 1]);
+        at += 3;
     }
     return made;
 }
@@ -87,38 +103,12 @@ const paint_layout* paint_layout_for(std::string_view file_name)
 
 std::vector<std::uint8_t> unpack_koala_rle(std::span<const std::uint8_t> file, std::size_t limit)
 {
-    return unpack(file, limit, [](std::span<const std::uint8_t> in, std::size_t& at, std::size_t& count,
-                                  std::uint8_t& value) {
-        if (in[at] != 0xFE) {
-            value = in[at++];
-            count = 1;
-            return true;
-        }
-        if (in.size() - at < 3)
-            return false;
-        value = in[at + 1];
-        count = in[at + 2];
-        at += 3;
-        return true;
-    });
+    return unpack(file, limit, {0xFE, false, false});
 }
 
 std::vector<std::uint8_t> unpack_amica_rle(std::span<const std::uint8_t> file, std::size_t limit)
 {
-    return unpack(file, limit, [](std::span<const std::uint8_t> in, std::size_t& at, std::size_t& count,
-                                  std::uint8_t& value) {
-        if (in[at] != 0xC2) {
-            value = in[at++];
-            count = 1;
-            return true;
-        }
-        if (in.size() - at < 3 || in[at + 1] == 0)
-            return false;  // the end mark, or a run cut off by the end
-        count = in[at + 1];
-        value = in[at + 2];
-        at += 3;
-        return true;
-    });
+    return unpack(file, limit, {0xC2, true, true});
 }
 
 bool parse_paint_file(const paint_layout& layout, std::span<const std::uint8_t> bytes, c64_picture& picture,
