@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace {
 
@@ -21,26 +22,32 @@ bool size_listed(const paint_layout& layout, std::size_t size)
     return size != 0 && std::find(layout.sizes.begin(), layout.sizes.end(), size) != layout.sizes.end();
 }
 
-// "9218", "9026 or 9218", "9026, 9218 or 9346".
-std::string listed_sizes(const paint_layout& layout)
+// Appends "9218", "9026 or 9218" or "9026, 9218 or 9346".
+void append_sizes(std::string& text, const paint_layout& layout)
 {
-    std::vector<std::string> sizes;
-    for (const std::uint16_t size : layout.sizes)
-        if (size != 0)
-            sizes.push_back(std::to_string(size));
-    std::string text = sizes.front();
-    for (std::size_t i = 1; i < sizes.size(); ++i)
-        text += (i + 1 == sizes.size() ? " or " : ", ") + sizes[i];
-    return text;
+    const auto listed = static_cast<std::size_t>(
+        std::count_if(layout.sizes.begin(), layout.sizes.end(), [](std::uint16_t size) { return size != 0; }));
+    std::size_t written = 0;
+    for (const std::uint16_t size : layout.sizes) {
+        if (size == 0)
+            continue;
+        if (written > 0)
+            text += written + 1 == listed ? " or " : ", ";
+        text += std::to_string(size);
+        ++written;
+    }
 }
 
-std::string wrong_size_reason(const paint_layout& layout, std::size_t size)
+// Written into reason in place, as the fuzz target keeps its string from input to input.
+void write_wrong_size_reason(std::string& reason, const paint_layout& layout, std::size_t size)
 {
-    if (layout.packing == paint_packing::none)
-        return "it holds " + std::to_string(size) + " bytes, " + program_with_article(layout) + " image has " +
-               listed_sizes(layout);
-    return "it unpacks to " + std::to_string(size) + " bytes, " + program_with_article(layout) +
-           " image unpacks to " + listed_sizes(layout);
+    const bool packed = layout.packing != paint_packing::none;
+    reason.assign(packed ? "it unpacks to " : "it holds ");
+    reason += std::to_string(size);
+    reason += " bytes, ";
+    reason += program_with_article(layout);
+    reason += packed ? " image unpacks to " : " image has ";
+    append_sizes(reason, layout);
 }
 
 // What tells one packing's runs: the escape byte, which of the two bytes after it is the count,
@@ -60,10 +67,13 @@ std::vector<std::uint8_t> unpack(std::span<const std::uint8_t> file, std::size_t
     std::size_t at = std::min<std::size_t>({file.size(), 2, limit});
     made.assign(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(at));
     while (at < file.size() && made.size() < limit) {
-        const auto from = file.begin() + static_cast<std::ptrdiff_t>(at);
-        const auto literals = std::min<std::size_t>(
-            static_cast<std::size_t>(std::find(from, file.end(), format.escape) - from), limit - made.size());
-        made.insert(made.end(), from, from + static_cast<std::ptrdiff_t>(literals));
+        // memchr: the C library's scan, many bytes a step.
+        const std::uint8_t* from = file.data() + at;
+        const void* escape = std::memchr(from, format.escape, file.size() - at);
+        const std::size_t up_to = escape == nullptr ? file.size() - at
+                                                    : static_cast<std::size_t>(static_cast<const std::uint8_t*>(escape) - from);
+        const std::size_t literals = std::min(up_to, limit - made.size());
+        made.insert(made.end(), from, from + literals);
         at += literals;
         if (at == file.size() || made.size() == limit || file.size() - at < 3)
             break;
@@ -121,7 +131,7 @@ bool parse_paint_file(const paint_layout& layout, std::span<const std::uint8_t> 
         unpacked = unpack_amica_rle(bytes, largest_size(layout));
     const std::span<const std::uint8_t> file = layout.packing == paint_packing::none ? bytes : unpacked;
     if (!size_listed(layout, file.size())) {
-        reason = wrong_size_reason(layout, file.size());
+        write_wrong_size_reason(reason, layout, file.size());
         return false;
     }
     if (layout.packing != paint_packing::none)

@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static c64_picture picture;
     picture = c64_picture{};
     std::uint8_t border = 0xA5;
-    std::string reason;
+    static std::string reason;
+    reason.clear();
     fuzz_progress_pieces = 0;
     const bool accepted = parse_paint_file(layout, file, picture, border, reason, count_progress_piece);
     fuzz_require(accepted == (listed && !unpacked.empty()));
