@@ -69,9 +69,8 @@ std::vector<std::uint8_t> unpack(std::span<const std::uint8_t> file, std::size_t
     while (at < file.size() && made.size() < limit) {
         // memchr: the C library's scan, many bytes a step.
         const std::uint8_t* from = file.data() + at;
-        const void* escape = std::memchr(from, format.escape, file.size() - at);
-        const std::size_t up_to = escape == nullptr ? file.size() - at
-                                                    : static_cast<std::size_t>(static_cast<const std::uint8_t*>(escape) - from);
+        const auto* escape = static_cast<const std::uint8_t*>(std::memchr(from, format.escape, file.size() - at));
+        const std::size_t up_to = escape == nullptr ? file.size() - at : static_cast<std::size_t>(escape - from);
         const std::size_t literals = std::min(up_to, limit - made.size());
         made.insert(made.end(), from, from + literals);
         at += literals;
