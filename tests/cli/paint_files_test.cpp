@@ -1,7 +1,8 @@
-// The paint programs' files through dusklet-fade: each gives every command
-// that takes a C64 picture exactly what its Koala or Art Studio twin gives
-// (upper-case names included), convert writes the twin itself, and a file of
-// a wrong size or one info-picture cannot describe gets its reason.
+// The paint programs' files through dusklet-fade: a packed and a plain one,
+// under upper-case names, give every command that takes a C64 picture exactly
+// what their Koala or Art Studio twin gives; convert writes the twin itself
+// from others too; and a file of a wrong size, or one info-picture cannot
+// describe, gets its reason.
 #include "c64/picture/c64_formats.h"
 #include "c64/picture/c64_paint_files.h"
 #include "tests/support/c64_files.h"
@@ -32,7 +33,8 @@ std::string grid_file()
 
 struct paint_case {
     std::string_view program;
-    const char* name;  // the paint file's name, as copied off a disk
+    const char* name;    // the paint file's name, as copied off a disk
+    bool every_command;  // else convert alone, which writes what was read
 };
 
 }  // namespace
@@ -41,9 +43,10 @@ TEST(paint_files, every_command_takes_them_as_their_koala_or_art_studio_twin)
 {
     const std::string grid = grid_file();
     unsigned variant = 90;
-    for (const paint_case& c : {paint_case{"packed Doodle", "GODOT.JJ"}, paint_case{"Artist 64", "PPA3BYI.A64"},
-                                paint_case{"Advanced Art Studio", "pic.ocp"}, paint_case{"Amica Paint", "Pic.Ami"},
-                                paint_case{"Hi-Eddi", "pic.hed"}}) {
+    for (const paint_case& c :
+         {paint_case{"packed Doodle", "GODOT.JJ", true}, paint_case{"Artist 64", "PPA3BYI.A64", true},
+          paint_case{"Advanced Art Studio", "pic.ocp", false}, paint_case{"Amica Paint", "Pic.Ami", false},
+          paint_case{"Hi-Eddi", "pic.hed", false}}) {
         const paint_layout& layout = row_named(c.program);
         c64_picture picture = random_picture(++variant);
         picture.background &= 15;
@@ -66,6 +69,8 @@ TEST(paint_files, every_command_takes_them_as_their_koala_or_art_studio_twin)
             {"convert", "PICTURE", "-o", layout.multicolour ? "OUT.koa" : "OUT.art"},
         };
         for (const std::vector<std::string>& pattern : commands) {
+            if (!c.every_command && pattern[0] != "convert")
+                continue;
             std::vector<std::vector<std::uint8_t>> outputs;
             for (const std::string& file : {paint, twin}) {
                 std::vector<std::string> args = pattern;
