@@ -131,6 +131,10 @@ edit_key edit_key_for(const SDL_Keysym& key)
         return {edit_action::c64_colours};
     case SDLK_l:
         return {edit_action::c64_fade_table};
+    case SDLK_w:
+        return {edit_action::write_program};
+    case SDLK_m:
+        return {edit_action::forget_tune};
     default:
         return {};
     }

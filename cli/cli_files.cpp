@@ -5,6 +5,7 @@
 #include "c64/picture/c64_formats.h"
 #include "c64/picture/c64_image.h"
 #include "c64/picture/c64_paint_files.h"
+#include "core/printable_text.h"
 
 #include <cstdio>
 
@@ -69,24 +70,34 @@ bool read_named_c64_file(const std::string& path, c64_picture_file& picture, std
     return parsed;
 }
 
+constexpr std::string_view palette_hint = "the palette it was drawn in with --palette FILE (a VICE .vpl or GIMP .gpl file)";
+
 // An image that obeys the C64's rules, as read; false with the reason when it does not, which
-// for colours that no published palette holds says how to give the palette.
-bool convert_image(const sdl_image& image, image_conversion& converted, std::string& reason,
+// for colours that no published palette holds says how to give the palette. A picture read
+// in the palette that fits best though none holds its colours gets a warning line on
+// standard error, naming path.
+bool convert_image(const std::string& path, const sdl_image& image, image_conversion& converted, std::string& reason,
                    const published_palette* palette)
 {
     image_fault fault = image_fault::none;
-    if (image_to_c64({image.width, image.height, image.pixels}, converted, reason, palette, &fault))
+    if (image_to_c64({image.width, image.height, image.pixels}, converted, reason, palette, &fault,
+                     unknown_palettes::read_when_clear)) {
+        if (!converted.warning.empty())
+            std::fprintf(stderr, "WARNING: %s: %s; if that is not its palette, give %s\n",
+                         printable_text(quoted(path)).c_str(), converted.warning.c_str(),
+                         std::string(palette_hint).c_str());
         return true;
+    }
     if (fault == image_fault::colour && palette == nullptr)
-        reason += "; give the palette it was drawn in with --palette FILE (a VICE .vpl or GIMP .gpl file)";
+        reason += "; give " + std::string(palette_hint);
     return false;
 }
 
-bool c64_from_image(const sdl_image& image, c64_picture_file& picture, std::string& reason,
+bool c64_from_image(const std::string& path, const sdl_image& image, c64_picture_file& picture, std::string& reason,
                     const published_palette* palette)
 {
     image_conversion converted;
-    if (!convert_image(image, converted, reason, palette))
+    if (!convert_image(path, image, converted, reason, palette))
         return false;
     picture.kind = converted.kind;
     picture.picture = converted.picture;
@@ -157,7 +168,7 @@ bool load_c64_picture_file(const std::string& path, c64_picture_file& picture, s
     std::string reason;
     if (!read_other_picture(path, nullptr, &image, reason))
         reason = "SDL2_image cannot read it (" + reason + ")";
-    else if (c64_from_image(image, picture, reason, palette))
+    else if (c64_from_image(path, image, picture, reason, palette))
         return true;
     error = no_c64_picture(need, path, reason);
     return false;
@@ -178,7 +189,7 @@ bool load_c64_image_facts(const std::string& path, image_conversion& facts, std:
         reason = "there is no such file";
     else if (!read_other_picture(path, nullptr, &image, reason))
         reason = "SDL2_image cannot read it (" + reason + ")";
-    else if (convert_image(image, facts, reason, palette))
+    else if (convert_image(path, image, facts, reason, palette))
         return true;
     error = std::string(need) + " an image that obeys the C64's rules; " + quoted(path) + " is not one: " + reason;
     return false;
@@ -201,7 +212,7 @@ bool load_cell_pixels(const std::string& path, std::vector<std::uint32_t>& pixel
         error = cannot_read_picture(path, reason);
         return false;
     }
-    if (c64_from_image(image, c64, reason, palette))
+    if (c64_from_image(path, image, c64, reason, palette))
         pixels = decoded_pixels(c64);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include "core/printable_text.h"
+
 #include <cstdio>
 #include <iostream>
 
@@ -37,13 +39,13 @@ std::optional<parsed_command> parse_command(const command_entry& entry, std::spa
 
 int usage_error(const command_entry& entry, std::string_view reason)
 {
-    std::cerr << "dusklet-fade: " << reason << "\nUsage: " << entry.usage << "\n";
+    std::cerr << "dusklet-fade: " << printable_text(reason) << "\nUsage: " << entry.usage << "\n";
     return exit_usage;
 }
 
 int failure(std::string_view message)
 {
-    std::cerr << "ERROR: " << message << "\n";
+    std::cerr << "ERROR: " << printable_text(message) << "\n";
     return exit_failure;
 }
 

@@ -33,9 +33,15 @@ std::string describe(const std::string& path, const image_conversion& facts, boo
 {
     const bool multicolour = facts.kind == picture_kind::koala;
     std::string text = path + "\n";
-    text += line("palette", facts.palette_name + (given ? " (given)" : " (detected)"));
-    text += line("largest distance", one_decimal(facts.largest_distance) + " (at most " +
-                                         one_decimal(colour_tolerance) + " allowed)");
+    const bool unknown = !facts.warning.empty();
+    text += line("palette", facts.palette_name + (given     ? " (given)"
+                                                  : unknown ? " (nearest; no known palette holds its colours)"
+                                                            : " (detected)"));
+    text += line("largest distance",
+                 one_decimal(facts.largest_distance) +
+                     (unknown ? " (more than " + one_decimal(colour_tolerance) +
+                                    ", but each colour means one C64 colour clearly)"
+                              : " (at most " + one_decimal(colour_tolerance) + " allowed)"));
     text += line("mode", multicolour ? "multicolour" : "hires");
     text += line("background", multicolour ? std::to_string(facts.picture.background) : "none (hires)");
     text += line("background cells", std::to_string(facts.background_cells));
@@ -78,6 +84,9 @@ const command_entry info_picture_command{
     "  background cells:    how many cells need the background (the cells of four colours),\n"
     "                       which stays black on the C64 until the whole fade-in is over\n"
     "\n"
+    "A picture in no known palette whose colours map one to one onto the C64's (see convert)\n"
+    "gets its nearest palette, \"(nearest; no known palette holds its colours)\", and the\n"
+    "WARNING line convert gives.\n"
     "An image that breaks the rules gets the error convert gives. Koala and Art Studio files\n"
     "hold colour numbers, not colours, and are refused.\n"
     "So are the other paint programs' files that convert reads (Doodle, Amica Paint...).\n"

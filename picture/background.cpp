@@ -1,5 +1,6 @@
 #include "picture/background.h"
 
+#include "base/console.h"
 #include "editor/editor_state.h"
 #include "editor/video.h"
 #include "c64/picture/c64_image.h"
@@ -55,7 +56,9 @@ bool load_paint(const paint_layout& layout, const std::string& file_name, c64_ba
 }
 
 // The C64 picture an image holds when it obeys the C64's rules; kind other when it does not.
-c64_background_record c64_record_of_image(SDL_Surface* surface)
+// A picture read in the palette that fits best though none holds its colours gets a warning
+// line on the console, naming file_name.
+c64_background_record c64_record_of_image(SDL_Surface* surface, const std::string& file_name)
 {
     c64_background_record record;
     image_conversion converted;
@@ -77,9 +80,13 @@ c64_background_record c64_record_of_image(SDL_Surface* surface)
         std::copy(row, row + argb->w, pixels.begin() + static_cast<std::ptrdiff_t>(y) * argb->w);
     }
     const published_palette given{image_palette.file_name, image_palette.colours};
-    if (image_to_c64({argb->w, argb->h, pixels}, converted, record.reason, image_palette.given ? &given : nullptr)) {
+    if (image_to_c64({argb->w, argb->h, pixels}, converted, record.reason, image_palette.given ? &given : nullptr,
+                     nullptr, unknown_palettes::read_when_clear)) {
         record.kind = converted.kind;
         record.picture = converted.picture;
+        if (!converted.warning.empty())
+            console_line("WARNING: \"" + file_name + "\": " + converted.warning +
+                         "; if that is not its palette, drop the palette file it was drawn in (.vpl or .gpl)");
     }
     SDL_FreeSurface(argb);
     return record;
@@ -121,7 +128,7 @@ bool load_image_file(const std::string& file_name, c64_background_record& c64, s
         SDL_FreeSurface(surface);
         return false;
     }
-    c64 = c64_record_of_image(surface);
+    c64 = c64_record_of_image(surface, file_name);
     SDL_FreeSurface(surface);
     begin_background_picture();
     SDL_RenderCopy(renderer, image, nullptr, nullptr);

@@ -2,6 +2,7 @@
 
 #include "c64/picture/c64_image_colours.h"
 #include "c64/picture/c64_image_reasons.h"
+#include "c64/picture/c64_palette_clear.h"
 #include "c64/picture/c64_palette_match.h"
 
 #include <algorithm>
@@ -11,8 +12,9 @@
 namespace {
 
 // The border of a screenshot: its colour number when every border pixel is one colour close
-// enough to the palette, else black.
-std::uint8_t border_colour(const rgb_image& image, const image_form& form, const palette_channels& palette)
+// enough to the palette (in an unknown palette, clearly nearest to one of it), else black.
+std::uint8_t border_colour(const rgb_image& image, const image_form& form, const palette_channels& palette,
+                           bool unknown)
 {
     if (form.left == 0 && form.top == 0)
         return 0;
@@ -28,6 +30,10 @@ std::uint8_t border_colour(const rgb_image& image, const image_form& form, const
             if (x < image.width && row[x] != first)
                 return 0;
         }
+    }
+    if (unknown) {
+        const nearest_two nearest = nearest_two_in(palette, rgb_of(first));
+        return clearly_nearest(nearest) ? nearest.first.number : 0;
     }
     const nearest_colour nearest = nearest_in(palette, rgb_of(first));
     return nearest.distance <= colour_tolerance ? nearest.number : 0;
@@ -108,6 +114,31 @@ void colour_refusal(const area_colours& area, const image_form& form, const cell
                   *chosen.palette, given, given ? nullptr : &closest);
 }
 
+enum class colour_judgement { known_palette, unknown_palette, refused };
+
+// Whether the area's colours are read in the chosen palette: within the tolerance, or (when
+// unknown palettes are read and none was given) mapping one to one onto the C64's; else
+// refused, with the reason: the colours in doubt, or the colour farthest from the palette.
+colour_judgement judge_colours(const area_colours& area, const image_form& form, const cell_area& cells,
+                               const chosen_palette& chosen, bool given, const palette_fits& fits,
+                               const farthest_colour& worst, unknown_palettes unknown, std::string& reason)
+{
+    if (worst.distance <= colour_tolerance)
+        return colour_judgement::known_palette;
+    if (!given && unknown == unknown_palettes::read_when_clear) {
+        static thread_local std::vector<doubtful_colour> doubtful;
+        const clear_verdict verdict = judge_unknown_palette(area, *chosen.channels, doubtful);
+        if (verdict == clear_verdict::clear)
+            return colour_judgement::unknown_palette;
+        if (verdict == clear_verdict::doubtful) {
+            doubtful_reason(reason, doubtful, worst.distance, *chosen.palette);
+            return colour_judgement::refused;
+        }
+    }
+    colour_refusal(area, form, cells, chosen, given, fits, worst, reason);
+    return colour_judgement::refused;
+}
+
 // Where a pixel of a doubled picture differs from the top-left pixel of its 2x2 block: its
 // column and row in the area, at the image's scale.
 struct block_fault {
@@ -155,7 +186,7 @@ void block_refusal(const area_colours& area, const image_form& form, const cell_
 
 // The steps of image_to_c64 on the cells of area, at the form's place and scale.
 bool read_area(const rgb_image& image, const image_form& form, const cell_area& cells, image_conversion& result,
-               std::string& reason, const published_palette* given, image_fault* fault)
+               std::string& reason, const published_palette* given, image_fault* fault, unknown_palettes unknown)
 {
     static thread_local area_colours area;
     colours_of_area(image, form, cells, area);
@@ -163,10 +194,11 @@ bool read_area(const rgb_image& image, const image_form& form, const cell_area& 
     chosen_palette chosen;
     choose_palette(area, given, fits, chosen);
     const farthest_colour worst = match_colours(*chosen.channels, area);
-    if (worst.distance > colour_tolerance) {
-        colour_refusal(area, form, cells, chosen, given != nullptr, fits, worst, reason);
+    const colour_judgement judged =
+        judge_colours(area, form, cells, chosen, given != nullptr, fits, worst, unknown, reason);
+    if (judged == colour_judgement::refused)
         return fail(image_fault::colour, fault);
-    }
+    const bool in_unknown_palette = judged == colour_judgement::unknown_palette;
 
     // The buffer is kept from call to call: only the area's pixels are written and read.
     static thread_local std::vector<std::uint8_t> colours(c64_pixel_count);
@@ -200,7 +232,11 @@ bool read_area(const rgb_image& image, const image_form& form, const cell_area& 
     result.palette_name = chosen.palette->name;
     result.largest_distance = std::max(0.0, worst.distance);
     result.background_cells = background_cells;
-    result.border = border_colour(image, form, *chosen.channels);
+    result.border = border_colour(image, form, *chosen.channels, in_unknown_palette);
+    if (in_unknown_palette)
+        result.warning = unknown_palette_warning(worst.distance, *chosen.palette);
+    else
+        result.warning.clear();
     if (fault != nullptr)
         *fault = image_fault::none;
     return true;
@@ -209,7 +245,7 @@ bool read_area(const rgb_image& image, const image_form& form, const cell_area& 
 }  // namespace
 
 bool image_to_c64(const rgb_image& image, image_conversion& result, std::string& reason,
-                  const published_palette* given, image_fault* fault)
+                  const published_palette* given, image_fault* fault, unknown_palettes unknown)
 {
     const auto form = std::find_if(image_forms.begin(), image_forms.end(), [&](const image_form& f) {
         return f.width == image.width && f.height == image.height;
@@ -219,11 +255,11 @@ bool image_to_c64(const rgb_image& image, image_conversion& result, std::string&
         reason = image_size_reason(image);
         return fail(image_fault::size, fault);
     }
-    return read_area(image, *form, cell_area{}, result, reason, given, fault);
+    return read_area(image, *form, cell_area{}, result, reason, given, fault, unknown);
 }
 
 bool cells_image_to_c64(const rgb_image& image, int columns, int rows, image_conversion& result, std::string& reason,
-                        const published_palette* given, image_fault* fault)
+                        const published_palette* given, image_fault* fault, unknown_palettes unknown)
 {
     if (columns < 1 || columns > cell_columns || rows < 1 || rows > cell_rows || image.width != 8 * columns ||
         image.height != 8 * rows ||
@@ -232,5 +268,5 @@ bool cells_image_to_c64(const rgb_image& image, int columns, int rows, image_con
         return fail(image_fault::size, fault);
     }
     return read_area(image, {image.width, image.height, 0, 0, 1}, cell_area{columns, rows}, result, reason, given,
-                     fault);
+                     fault, unknown);
 }

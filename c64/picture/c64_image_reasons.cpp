@@ -154,6 +154,65 @@ void colour_reason(std::string& reason, std::uint32_t colour, const std::string&
     }
 }
 
+namespace {
+
+constexpr std::size_t listed_doubts = 4;
+
+// "12 (#6C6C6C)" of palette.
+std::string numbered_colour(std::uint8_t number, const published_palette& palette)
+{
+    return std::to_string(number) + " (" + hex_colour(palette.colours[number]) + ")";
+}
+
+}  // namespace
+
+void doubtful_reason(std::string& reason, const std::vector<doubtful_colour>& doubtful, double largest,
+                     const published_palette& palette)
+{
+    reason.assign("no known palette holds its colours (the one that fits the picture best, ");
+    reason += palette.name;
+    reason += ", lies up to ";
+    reason += one_decimal(largest);
+    reason += " from them; at most ";
+    reason += one_decimal(colour_tolerance);
+    reason += " is allowed), and they do not each mean one C64 colour without doubt: ";
+    for (std::size_t i = 0; i < doubtful.size() && i < listed_doubts; ++i) {
+        const doubtful_colour& doubt = doubtful[i];
+        if (i > 0)
+            reason += "; ";
+        reason += hex_colour(doubt.colour);
+        if (doubt.other) {
+            reason += " and ";
+            reason += hex_colour(*doubt.other);
+            reason += " both lie nearest to ";
+            reason += numbered_colour(doubt.nearest.first.number, palette);
+        } else {
+            reason += " lies ";
+            reason += one_decimal(doubt.nearest.first.distance);
+            reason += " from ";
+            reason += numbered_colour(doubt.nearest.first.number, palette);
+            reason += " and ";
+            reason += one_decimal(doubt.nearest.second.distance);
+            reason += " from ";
+            reason += numbered_colour(doubt.nearest.second.number, palette);
+            reason += ", too near both to tell";
+        }
+    }
+    if (doubtful.size() > listed_doubts) {
+        reason += "; and ";
+        reason += std::to_string(doubtful.size() - listed_doubts);
+        reason += " more";
+    }
+}
+
+std::string unknown_palette_warning(double largest, const published_palette& palette)
+{
+    return "no known palette holds its colours, but each means one C64 colour clearly (no two the same one): it "
+           "is read in the palette that fits it best, " +
+           std::string(palette.name) + ", whose colours lie up to " + one_decimal(largest) +
+           " from the picture's (at most " + one_decimal(colour_tolerance) + " is allowed otherwise)";
+}
+
 void block_reason(std::string& reason, const std::string& pixel, std::uint8_t number, const std::string& block_pixel,
                   std::uint8_t block_number)
 {

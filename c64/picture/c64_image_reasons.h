@@ -9,6 +9,7 @@
 #pragma once
 
 #include "c64/picture/c64_image.h"
+#include "c64/picture/c64_palette_clear.h"
 #include "c64/picture/c64_palette_match.h"
 
 #include <cstddef>
@@ -48,6 +49,15 @@ std::string area_pixel_text(const image_form& form, std::size_t width, std::size
 // Written into reason.
 void colour_reason(std::string& reason, std::uint32_t colour, const std::string& pixel, double distance,
                    std::uint8_t number, const published_palette& palette, bool given, const closest_palettes* closest);
+
+// The colours in doubt of a picture that no published palette fits, the largest distance of
+// any from palette, the one that fits best, written into reason.
+void doubtful_reason(std::string& reason, const std::vector<doubtful_colour>& doubtful, double largest,
+                     const published_palette& palette);
+
+// The warning for a picture that no published palette fits but whose colours map one to one
+// onto the C64's: read in palette, its colours up to largest from it.
+std::string unknown_palette_warning(double largest, const published_palette& palette);
 
 // A pixel of a doubled picture and its colour number that differ from those of the top-left
 // pixel of its 2x2 block, written into reason.

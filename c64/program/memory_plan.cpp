@@ -44,9 +44,9 @@ std::string tune_text(const psid_tune& tune)
 {
     std::string text = "tune";
     if (!tune.name.empty())
-        text += " \"" + tune.name + "\"";
+        text += " \"" + psid_text(tune.name) + "\"";
     if (!tune.author.empty())
-        text += " by " + tune.author;
+        text += " by " + psid_text(tune.author);
     return text + " (init " + hex_address(tune.init) + ", play " + hex_address(tune.play) + ")";
 }
 

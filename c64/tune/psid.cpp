@@ -115,6 +115,25 @@ std::string psid_song_count_problem(const psid_tune& tune, int song)
            std::to_string(song);
 }
 
+std::string psid_text(std::string_view latin1)
+{
+    std::string text;
+    text.reserve(latin1.size() * 2);
+    for (const char ch : latin1) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte < 0x20 || (byte >= 0x7f && byte < 0xa0)) {
+            text += "\xEF\xBF\xBD";  // U+FFFD
+        } else if (byte < 0x80) {
+            text += ch;
+        } else {
+            // Latin-1 is the first 256 code points: two bytes of UTF-8 from 0x80 on.
+            text += static_cast<char>(0xc0 | byte >> 6);
+            text += static_cast<char>(0x80 | (byte & 0x3f));
+        }
+    }
+    return text;
+}
+
 int psid_clock(const psid_tune& tune)
 {
     const int clock = (tune.flags >> 2) & 3;

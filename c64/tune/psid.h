@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 inline constexpr std::size_t psid_v1_header_size = 0x76;
@@ -26,6 +27,8 @@ struct psid_tune {
     int start_song = 1;  // 1..songs
     std::uint32_t speed = 0;  // bit n: song n + 1 (bit 31 for songs 32 and up) is timed by CIA 1
     int flags = 0;       // version 2 and up: clock, SID model; 0 for version 1
+    // The header's texts as the file holds them: Latin-1, up to 32 bytes each. Print them
+    // through psid_text.
     std::string name, author, released;
     std::vector<std::uint8_t> data;
 };
@@ -44,6 +47,11 @@ int psid_chosen_song(const psid_tune& tune, int requested);
 
 // Why the tune has no song number song ("the tune has 3 songs, not 4"), or "" when it has.
 std::string psid_song_count_problem(const psid_tune& tune, int song);
+
+// A header text (Latin-1) as UTF-8 to print: each byte its own character, and each control
+// byte (0x01-0x1f, 0x7f-0x9f), which must not reach a terminal, as U+FFFD, the replacement
+// character.
+std::string psid_text(std::string_view latin1);
 
 // The tune's clock from its header's flags (bits 2-3): 1 PAL, 2 NTSC, 0 either or unknown.
 int psid_clock(const psid_tune& tune);

@@ -206,3 +206,54 @@ TEST(info_picture, names_the_palette_found_in_every_published_palette)
     expect_one_error_line(koala);
     EXPECT_NE(koala.errors.find("it is a Koala or Art Studio file"), std::string::npos) << koala.errors;
 }
+
+TEST(palette_option, a_picture_in_no_known_palette_is_read_with_a_warning_when_clear_and_refused_when_in_doubt)
+{
+    // VICE (6569R5) moved by (-10, 20, 10): clear, and read in VICE (6569R5) with the warning.
+    published_palette moved{"moved", published_palettes[2].colours};
+    for (c64_colour& c : moved.colours) {
+        c.red = static_cast<std::uint8_t>(std::max(c.red - 10, 0));
+        c.green = static_cast<std::uint8_t>(std::min(c.green + 20, 255));
+        c.blue = static_cast<std::uint8_t>(std::min(c.blue + 10, 255));
+    }
+    const std::vector<std::uint8_t> colours = random_rule_colours(90, true);
+    const std::string png = write_image_file("moved.png", image_format::png, 384, 247,
+                                             draw_rule_image(colours, moved, image_forms[6], 5));
+    const std::string koala = scratch_dir() + "/moved.koa";
+    const std::string warning =
+        "WARNING: \"" + png + "\": no known palette holds its colours, but each means one C64 colour clearly (no "
+        "two the same one): it is read in the palette that fits it best, VICE (6569R5), whose colours lie up to "
+        "24.5 from the picture's (at most 11.0 is allowed otherwise); if that is not its palette, give the palette "
+        "it was drawn in with --palette FILE (a VICE .vpl or GIMP .gpl file)\n";
+    const program_result converted = fade_tool({"convert", png, "-o", koala});
+    ASSERT_EQ(converted.exit_status, 0) << converted.errors;
+    EXPECT_EQ(converted.errors, warning);
+    c64_picture read;
+    std::string reason;
+    ASSERT_TRUE(parse_koala(read_whole_file(koala), read, reason)) << reason;
+    std::vector<std::uint8_t> numbers(c64_pixel_count);
+    decode_colour_numbers(read, true, std::span<std::uint8_t, c64_pixel_count>(numbers.data(), c64_pixel_count));
+    EXPECT_TRUE(numbers == colours);
+
+    const program_result info = fade_tool({"info-picture", png});
+    ASSERT_EQ(info.exit_status, 0) << info.errors;
+    EXPECT_EQ(info.errors, warning);
+    EXPECT_NE(info.output.find("palette:          VICE (6569R5) (nearest; no known palette holds its colours)\n"
+                               "largest distance: 24.5 (more than 11.0, but each colour means one C64 colour "
+                               "clearly)\n"),
+              std::string::npos)
+        << info.output;
+
+    // Pepto's greys moved halfway: refused on one line that names the colour and --palette.
+    published_palette halfway{"halfway", published_palettes[0].colours};
+    halfway.colours[11] = halfway.colours[12] = {0x58, 0x58, 0x58};
+    const std::string doubtful = write_image_file("halfway.png", image_format::png, 320, 200,
+                                                  draw_rule_image(colours, halfway, image_forms[0], 0));
+    const program_result refused = fade_tool({"convert", doubtful, "-o", koala});
+    expect_one_error_line(refused);
+    for (const char* part : {"\" is not one: no known palette holds its colours (the one that fits the picture best, "
+                             "Pepto, lies up to 34.6 from them",
+                             "#585858 lies 34.6 from 11 (#444444) and 34.6 from 12 (#6C6C6C), too near both to tell",
+                             "; give the palette it was drawn in with --palette FILE (a VICE .vpl or GIMP .gpl file)\n"})
+        EXPECT_NE(refused.errors.find(part), std::string::npos) << part << "\n" << refused.errors;
+}

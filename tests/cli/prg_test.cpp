@@ -302,3 +302,38 @@ TEST(prg, measures_the_tune_first_and_places_nothing_on_what_it_uses)
     EXPECT_NE(in_place_zp.errors.find("--in-place cannot be given with --sid, --out-fade or --zp"), std::string::npos)
         << in_place_zp.errors;
 }
+
+TEST(prg, the_map_prints_a_tunes_latin1_texts_as_utf8)
+{
+    test_psid fields;
+    fields.name = "Ableg\xf8yer\x07";
+    fields.author = "J\xfcrgen \x1b[31m";
+    const std::string tune = write_scratch_file("latin1.sid", psid_file_bytes(fields));
+    const program_result mapped = run_program(
+        DUSKLET_FADE_BINARY,
+        {"prg", fixture_path(multicolour_fixture), grid_file(), "-o", scratch_dir() + "/latin1.prg", "--sid", tune, "--map"});
+    ASSERT_EQ(mapped.exit_status, 0) << mapped.errors;
+    EXPECT_NE(mapped.output.find("  tune \"Ableg\xc3\xb8yer\xef\xbf\xbd\" by J\xc3\xbcrgen \xef\xbf\xbd[31m (init $1000"),
+              std::string::npos)
+        << mapped.output;
+    // Every byte of the output is UTF-8, and no control byte but the line end is in it.
+    std::size_t at = 0;
+    const std::string& text = mapped.output;
+    while (at < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xc2 && lead < 0xe0 ? 2 : lead >= 0xe0 && lead < 0xf0 ? 3 : 0;
+        ASSERT_NE(length, 0u) << "at " << at;
+        ASSERT_LE(at + length, text.size());
+        for (std::size_t k = 1; k < length; ++k)
+            ASSERT_EQ(static_cast<unsigned char>(text[at + k]) & 0xc0, 0x80) << "at " << at;
+        ASSERT_TRUE(lead >= 0x20 || lead == '\n') << "at " << at;
+        at += length;
+    }
+
+    // A file name that is no UTF-8, with a control byte, is printed in replacement characters.
+    const program_result missing =
+        run_program(DUSKLET_FADE_BINARY, {"prg", fixture_path(multicolour_fixture), grid_file(), "-o",
+                                          scratch_dir() + "/latin1.prg", "--sid", scratch_dir() + "/gone\xf8\x1b.sid"});
+    EXPECT_EQ(missing.exit_status, 1);
+    EXPECT_NE(missing.errors.find("/gone\xef\xbf\xbd\xef\xbf\xbd.sid"), std::string::npos) << missing.errors;
+}

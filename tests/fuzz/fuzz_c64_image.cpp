@@ -11,9 +11,15 @@
 // off their colour by the high nibble, bits 5-7 that palette: every fifth of the
 // published ones, or (7) a palette given, made of the next 48 bytes.  The other
 // bytes repeat over the image.
+//
+// Without a palette given the image is also read as the tool and the editor read it, with
+// pictures in unknown palettes: a picture read before is read the same, without a warning;
+// one read only so carries the warning, and its pixels lie within clear_ceiling of their
+// colours.
 #include "tests/fuzz/fuzz_input.h"
 
 #include "c64/picture/c64_image.h"
+#include "c64/picture/c64_palette_clear.h"
 
 #include <vector>
 
@@ -76,12 +82,13 @@ FUZZ_PLAIN_LOOP bool pixels_shown(const std::uint32_t* pixels, int columns, int 
 // Every pixel took a colour of the palette within the tolerance, and a multicolour picture's
 // pixels come in pairs.
 FUZZ_NO_COVERAGE void check_conversion(const std::vector<std::uint32_t>& pixels, int columns, int rows,
-                                       const published_palette& palette, const image_conversion& converted)
+                                       const published_palette& palette, const image_conversion& converted,
+                                       double tolerance = colour_tolerance)
 {
     const c64_picture& picture = converted.picture;
     const shown_picture shown{picture.bitmap.data(), picture.screen.data(), picture.colram.data(), picture.background,
                               converted.kind == picture_kind::koala};
-    const int limit = static_cast<int>(colour_tolerance * colour_tolerance);
+    const int limit = static_cast<int>(tolerance * tolerance);
     int largest = 0;
     fuzz_require(pixels_shown(pixels.data(), columns, rows, palette.colours.data(), shown, limit, largest));
     // The largest distance it reports is that of the colours the pixels took.
@@ -155,11 +162,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reason.clear();
     image_fault fault = image_fault::none;
     const published_palette* chosen = palette_choice == 7 ? &given : nullptr;
-    if (cells_image_to_c64({8 * columns, 8 * rows, pixels}, columns, rows, converted, reason, chosen, &fault)) {
+    const bool read = cells_image_to_c64({8 * columns, 8 * rows, pixels}, columns, rows, converted, reason, chosen, &fault);
+    if (read) {
         fuzz_require(reason.empty() && fault == image_fault::none);
         check_conversion(pixels, columns, rows, chosen ? given : published_palettes[converted.palette], converted);
     } else {
         fuzz_require(!reason.empty() && (fault == image_fault::colour || fault == image_fault::rules));
+    }
+    if (chosen == nullptr) {
+        static image_conversion lenient;
+        static std::string lenient_reason;
+        lenient_reason.clear();
+        const bool lenient_read = cells_image_to_c64({8 * columns, 8 * rows, pixels}, columns, rows, lenient,
+                                                     lenient_reason, nullptr, &fault, unknown_palettes::read_when_clear);
+        fuzz_require(!read || (lenient_read && lenient.warning.empty()));
+        if (lenient_read && !read) {
+            fuzz_require(!lenient.warning.empty() && lenient.largest_distance > colour_tolerance);
+            check_conversion(pixels, columns, rows, published_palettes[lenient.palette], lenient, clear_ceiling);
+        } else if (!lenient_read) {
+            fuzz_require(!lenient_reason.empty() && (fault == image_fault::colour || fault == image_fault::rules));
+        }
     }
     return 0;
 }

@@ -171,6 +171,8 @@ std::vector<std::uint8_t> psid_file_bytes(const test_psid& tune)
     word(0x12, static_cast<int>(tune.speed >> 16));
     word(0x14, static_cast<int>(tune.speed & 0xffff));
     std::copy(tune.name.begin(), tune.name.begin() + std::min<std::size_t>(32, tune.name.size()), bytes.begin() + 0x16);
+    std::copy(tune.author.begin(), tune.author.begin() + std::min<std::size_t>(32, tune.author.size()),
+              bytes.begin() + 0x36);
     if (tune.version >= 2)
         word(0x76, tune.flags);
     if (tune.load_field == 0) {

@@ -71,6 +71,7 @@ struct test_psid {
     std::uint32_t speed = 0;
     int flags = 0x14;  // PAL, 6581
     std::string name = "Test";
+    std::string author;  // bytes as the header holds them
     std::vector<std::uint8_t> data = std::vector<std::uint8_t>(32, 0x60);  // RTS everywhere
 };
 

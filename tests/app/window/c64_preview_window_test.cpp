@@ -276,3 +276,27 @@ TEST_F(c64_preview, a_dropped_palette_file_reads_the_image_in_its_colours_from_t
     EXPECT_EQ(errors(), errors_before) << editor_output();
     EXPECT_TRUE(editor_running());
 }
+
+TEST_F(c64_preview, an_image_in_no_known_palette_but_clear_colours_plays_with_a_warning_on_the_console)
+{
+    // An NTSC screenshot in VICE 3's colours moved by (-10, 20, 10): the console warns, and its
+    // C64 picture plays in the C64 colours.
+    published_palette moved{"moved", published_palettes[2].colours};
+    for (c64_colour& c : moved.colours) {
+        c.red = static_cast<std::uint8_t>(std::max(c.red - 10, 0));
+        c.green = static_cast<std::uint8_t>(std::min(c.green + 20, 255));
+        c.blue = static_cast<std::uint8_t>(std::min(c.blue + 10, 255));
+    }
+    const image_form& form = image_forms[6];
+    const std::string png = write_image_file("moved.png", image_format::png, form.width, form.height,
+                                             draw_rule_image(random_rule_colours(33, true), moved, form, 6));
+    ASSERT_NO_FATAL_FAILURE(start_editor({png}));
+    EXPECT_TRUE(wait_for_output("WARNING: \"" + png + "\": no known palette holds its colours, but each means one C64 "
+                                "colour clearly (no two the same one): it is read in the palette that fits it best, "
+                                "VICE (6569R5), whose colours lie up to 24.5 from the picture's"))
+        << editor_output();
+    press("c");
+    EXPECT_TRUE(wait_for_screen(note_shows)) << editor_output();
+    EXPECT_EQ(editor_output().find("ERROR"), std::string::npos) << editor_output();
+    EXPECT_TRUE(editor_running());
+}

@@ -354,3 +354,141 @@ TEST(c64_image, a_few_cells_follow_the_rules_of_the_whole_picture)
     EXPECT_EQ(fault, image_fault::rules);
     EXPECT_NE(reason.find("(0,0): 0 1 2 3 4 9"), std::string::npos) << reason;
 }
+
+TEST(c64_image, every_vice_screenshot_size_is_read_with_its_picture_in_place)
+{
+    // VICE's canvas for each video standard and border setting, at once and doubled: the
+    // picture drawn at its place comes back exactly, with the border's colour.
+    struct screenshot_size {
+        const char* what;
+        int width, height, left, top;
+    };
+    const std::array<screenshot_size, 10> sizes{{
+        {"none", 320, 200, 0, 0},
+        {"PAL normal", 384, 272, 32, 35},
+        {"PAL full", 404, 293, 48, 43},
+        {"PAL debug", 504, 312, 136, 51},
+        {"NTSC normal", 384, 247, 32, 23},
+        {"NTSC full", 420, 253, 56, 29},
+        {"NTSC debug", 520, 263, 136, 31},
+        {"old NTSC debug", 512, 262, 136, 31},
+        {"PAL-N full", 420, 293, 56, 43},
+        {"PAL-N debug", 520, 312, 136, 51},
+    }};
+    unsigned variant = 70;
+    for (const screenshot_size& size : sizes)
+        for (const int scale : {1, 2}) {
+            const image_form form{size.width * scale, size.height * scale, size.left * scale, size.top * scale, scale};
+            const bool multicolour = ++variant % 2 == 0;
+            const std::vector<std::uint8_t> colours = random_rule_colours(variant, multicolour);
+            const std::vector<std::uint32_t> pixels = draw_rule_image(colours, published_palettes[2], form, 6);
+            image_conversion converted;
+            std::string reason;
+            ASSERT_TRUE(image_to_c64(view_of(pixels, form), converted, reason)) << size.what << " x" << scale << ": " << reason;
+            EXPECT_TRUE(decoded_numbers(converted) == colours) << size.what << " x" << scale;
+            EXPECT_EQ(converted.border, size.left == 0 ? 0 : 6) << size.what << " x" << scale;
+        }
+    EXPECT_EQ(image_forms.size(), 2 * sizes.size()) << "one form for each size and scale";
+}
+
+namespace {
+
+// A palette moved off a published one by (red, green, blue), each channel kept in 0..255.
+published_palette shifted_palette(const published_palette& from, int red, int green, int blue)
+{
+    published_palette moved{"moved", from.colours};
+    for (c64_colour& c : moved.colours) {
+        c.red = static_cast<std::uint8_t>(std::clamp(c.red + red, 0, 255));
+        c.green = static_cast<std::uint8_t>(std::clamp(c.green + green, 0, 255));
+        c.blue = static_cast<std::uint8_t>(std::clamp(c.blue + blue, 0, 255));
+    }
+    return moved;
+}
+
+}  // namespace
+
+TEST(c64_image, a_picture_in_an_unknown_palette_is_read_in_the_nearest_when_its_colours_are_clear)
+{
+    // VICE (6569R5) moved by (-10, 20, 10): every colour 24.5 or less from its own, the next
+    // nearest at least twice as far.
+    const published_palette moved = shifted_palette(published_palettes[2], -10, 20, 10);
+    for (const bool multicolour : {true, false}) {
+        const std::vector<std::uint8_t> colours = random_rule_colours(multicolour ? 80 : 81, multicolour);
+        const std::vector<std::uint32_t> pixels = draw_rule_image(colours, moved, screenshot, 14);
+        image_conversion converted;
+        std::string reason;
+        image_fault fault = image_fault::none;
+        EXPECT_FALSE(image_to_c64(view_of(pixels, screenshot), converted, reason, nullptr, &fault));
+        EXPECT_EQ(fault, image_fault::colour) << "refused unless the caller passes the warning on";
+        ASSERT_TRUE(image_to_c64(view_of(pixels, screenshot), converted, reason, nullptr, &fault,
+                                 unknown_palettes::read_when_clear))
+            << reason;
+        EXPECT_TRUE(decoded_numbers(converted) == colours);
+        EXPECT_EQ(converted.palette_name, "VICE (6569R5)");
+        EXPECT_EQ(converted.border, 14);
+        EXPECT_NEAR(converted.largest_distance, 24.5, 0.05);
+        EXPECT_EQ(converted.warning,
+                  "no known palette holds its colours, but each means one C64 colour clearly (no two the same "
+                  "one): it is read in the palette that fits it best, VICE (6569R5), whose colours lie up to 24.5 "
+                  "from the picture's (at most 11.0 is allowed otherwise)");
+        // A picture in a known palette carries no warning.
+        ASSERT_TRUE(image_to_c64(view_of(draw_rule_image(colours, published_palettes[2], screenshot, 14), screenshot),
+                                 converted, reason, nullptr, &fault, unknown_palettes::read_when_clear));
+        EXPECT_TRUE(converted.warning.empty()) << converted.warning;
+    }
+}
+
+TEST(c64_image, colours_that_could_mean_two_colour_numbers_are_named_and_far_or_many_ones_refused_as_before)
+{
+    // Hires cells in one row, each of two colours (left and right half): Pepto's sixteen in
+    // eight cells, some put in doubt, and a ninth cell for a seventeenth colour.
+    struct doubt_case {
+        const char* what;
+        std::vector<std::pair<int, std::uint32_t>> changed;  // colour slot (0..17), its colour
+        std::string reason;  // its start or, for a refusal as before, a part of it
+    };
+    const std::vector<doubt_case> cases{
+        {"two on black",
+         {{15, 0xFF0F0F0Fu}},
+         "no known palette holds its colours (the one that fits the picture best, Pepto, lies up to 26.0 from "
+         "them; at most 11.0 is allowed), and they do not each mean one C64 colour without doubt: #0F0F0F and "
+         "#000000 both lie nearest to 0 (#000000)"},
+        {"halfway between greys",
+         {{11, 0xFF585858u}, {12, 0xFF585858u}},
+         "no known palette holds its colours (the one that fits the picture best, Pepto, lies up to 34.6 from "
+         "them; at most 11.0 is allowed), and they do not each mean one C64 colour without doubt: #585858 lies "
+         "34.6 from 11 (#444444) and 34.6 from 12 (#6C6C6C), too near both to tell"},
+        {"magenta", {{4, 0xFFFF00FFu}}, "its colour #FF00FF at pixel (16, 0) lies "},
+        {"seventeen colours", {{16, argb_in(published_palettes[0], 0)}, {17, 0xFF0F0F0Fu}},
+         "its colour #0F0F0F at pixel (68, 0) lies 26.0 from the nearest C64 colour, 0 (#000000)"},
+    };
+    for (const doubt_case& c : cases) {
+        std::vector<std::uint32_t> slots;
+        for (int n = 0; n < 16; ++n)
+            slots.push_back(argb_in(published_palettes[0], n));
+        for (const auto& [slot, colour] : c.changed) {
+            slots.resize(std::max(slots.size(), static_cast<std::size_t>(slot + 1)));
+            slots[static_cast<std::size_t>(slot)] = colour;
+        }
+        const int columns = static_cast<int>(slots.size() / 2);
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(64 * columns));
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8 * columns; ++x)
+                pixels[static_cast<std::size_t>(y * 8 * columns + x)] = slots[static_cast<std::size_t>(x / 4)];
+        image_conversion converted;
+        std::string reason;
+        image_fault fault = image_fault::none;
+        EXPECT_FALSE(cells_image_to_c64({8 * columns, 8, pixels}, columns, 1, converted, reason, nullptr, &fault,
+                                        unknown_palettes::read_when_clear))
+            << c.what;
+        EXPECT_EQ(fault, image_fault::colour) << c.what;
+        if (c.reason.starts_with("no known"))
+            EXPECT_EQ(reason.substr(0, c.reason.size()), c.reason) << c.what;
+        else
+            EXPECT_NE(reason.find(c.reason), std::string::npos) << c.what << ": " << reason;
+        // Refused as before: the same reason as without the unknown palettes.
+        std::string before;
+        EXPECT_FALSE(cells_image_to_c64({8 * columns, 8, pixels}, columns, 1, converted, before));
+        EXPECT_EQ(reason == before, !c.reason.starts_with("no known")) << c.what;
+    }
+}

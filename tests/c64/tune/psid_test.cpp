@@ -134,3 +134,29 @@ TEST(psid, the_song_to_play_and_the_clock)
         EXPECT_EQ(psid_clock(tune), clock) << flags;
     }
 }
+
+TEST(psid, header_texts_are_latin1_printed_as_utf8_without_control_bytes)
+{
+    struct text_case {
+        std::string latin1, utf8;
+    };
+    const std::vector<text_case> cases{
+        {"Tune", "Tune"},
+        {"Ableg\xf8yer", "Ableg\xc3\xb8yer"},
+        {"\xa0\xa9\xff", "\xc2\xa0\xc2\xa9\xc3\xbf"},
+        {"a\x1b[2Jb", "a\xef\xbf\xbd[2Jb"},
+        {"\x7f\x80\x9f", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
+    };
+    for (const text_case& c : cases)
+        EXPECT_EQ(psid_text(c.latin1), c.utf8) << c.latin1;
+
+    // The reader keeps the bytes as they are, the texts' end at the first zero byte.
+    test_psid fields;
+    fields.name = "Ableg\xf8yer";
+    fields.author = "J\xfcrgen";
+    psid_tune tune;
+    std::string reason;
+    ASSERT_TRUE(parses(fields, tune, reason)) << reason;
+    EXPECT_EQ(tune.name, "Ableg\xf8yer");
+    EXPECT_EQ(psid_text(tune.author), "J\xc3\xbcrgen");
+}
