@@ -10,6 +10,7 @@
 #include "base/utf8_path.h"
 #include "core/drop_rules.h"
 #include "core/picture_name.h"
+#include "c64/picture/c64_paint_files.h"
 #include "c64/picture/c64_palette_file.h"
 #include "c64/colour/fade_tables.h"
 #include "draw/main_screen.h"
@@ -149,7 +150,8 @@ void use_dropped_files(const std::vector<std::string>& files)
     // that is the background now is read again in the new palette.
     if (choice.palette && take_dropped_palette(files[*choice.palette]) && !choice.picture &&
         !editor_state.background_filename.empty() &&
-        picture_kind_for(editor_state.background_filename) == picture_kind::other) {
+        picture_kind_for(editor_state.background_filename) == picture_kind::other &&
+        paint_layout_for(editor_state.background_filename) == nullptr) {
         std::string error;
         if (!load_background(editor_state.background_filename, error))
             report_error(error);

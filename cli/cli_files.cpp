@@ -4,6 +4,7 @@
 #include "cli/sdl_module.h"
 #include "c64/picture/c64_formats.h"
 #include "c64/picture/c64_image.h"
+#include "c64/picture/c64_paint_files.h"
 #include "core/printable_text.h"
 
 #include <cstdio>
@@ -25,14 +26,38 @@ bool read_other_picture(const std::string& path, std::vector<std::uint32_t>* sho
     return sdl != nullptr && sdl->read_picture(path, shown, own, reason);
 }
 
-// A Koala or Art Studio file by its name; false with the message when it cannot be read.
+// What a file's name makes it: a Koala or Art Studio file (their extensions exactly, as the
+// editor takes them), a paint program's file (layout set; its extension in any case, as files
+// copied off C64 disks often have upper-case names), or neither (kind other).
+struct c64_file_name {
+    picture_kind kind = picture_kind::other;
+    const paint_layout* layout = nullptr;
+};
+
+c64_file_name c64_file_named(const std::string& path)
+{
+    if (const picture_kind kind = picture_kind_for(path); kind != picture_kind::other)
+        return {kind, nullptr};
+    if (const paint_layout* layout = paint_layout_for(path))
+        return {layout->multicolour ? picture_kind::koala : picture_kind::art_studio, layout};
+    return {};
+}
+
+bool is_c64_file(const std::string& path) { return c64_file_named(path).kind != picture_kind::other; }
+
+// A Koala, Art Studio or paint program's file by its name; false with the message when it cannot
+// be read.
 bool read_named_c64_file(const std::string& path, c64_picture_file& picture, std::string& error)
 {
-    picture.kind = picture_kind_for(path);
+    const c64_file_name named = c64_file_named(path);
+    picture.kind = named.kind;
     std::vector<std::uint8_t> bytes;
     std::string reason;
     bool parsed = false;
-    if (picture.kind == picture_kind::koala) {
+    if (named.layout != nullptr) {
+        parsed = read_file_start(path, paint_read_size, bytes, reason) &&
+                 parse_paint_file(*named.layout, bytes, picture.picture, picture.border, reason);
+    } else if (picture.kind == picture_kind::koala) {
         parsed = read_file_start(path, koala_read_size, bytes, reason) && parse_koala(bytes, picture.picture, reason);
         picture.border = 0;
     } else {
@@ -113,7 +138,7 @@ bool load_grid_file(const std::string& path, fade_grid& grid, std::string& error
 
 bool load_picture_file(const std::string& path, loaded_picture& picture, std::string& error)
 {
-    picture.kind = picture_kind_for(path);
+    picture.kind = c64_file_named(path).kind;
     if (picture.kind != picture_kind::other) {
         c64_picture_file c64;
         if (!read_named_c64_file(path, c64, error))
@@ -133,7 +158,7 @@ bool load_picture_file(const std::string& path, loaded_picture& picture, std::st
 bool load_c64_picture_file(const std::string& path, c64_picture_file& picture, std::string_view need,
                            std::string& error, const published_palette* palette)
 {
-    if (picture_kind_for(path) != picture_kind::other)
+    if (is_c64_file(path))
         return read_named_c64_file(path, picture, error);
     if (!file_exists(path)) {
         error = cannot_read_picture(path, "there is no such file");
@@ -155,7 +180,10 @@ bool load_c64_image_facts(const std::string& path, image_conversion& facts, std:
     const std::string_view need = "info-picture reads";
     std::string reason;
     sdl_image image;
-    if (picture_kind_for(path) != picture_kind::other)
+    const c64_file_name named = c64_file_named(path);
+    if (named.layout != nullptr)
+        reason = "it is " + program_with_article(*named.layout) + " file, whose colours are numbers already";
+    else if (named.kind != picture_kind::other)
         reason = "it is a Koala or Art Studio file, whose colours are numbers already";
     else if (!file_exists(path))
         reason = "there is no such file";
@@ -171,7 +199,7 @@ bool load_cell_pixels(const std::string& path, std::vector<std::uint32_t>& pixel
                       const published_palette* palette)
 {
     c64_picture_file c64;
-    if (picture_kind_for(path) != picture_kind::other) {
+    if (is_c64_file(path)) {
         if (!read_named_c64_file(path, c64, error))
             return false;
         pixels = decoded_pixels(c64);

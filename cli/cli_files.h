@@ -24,7 +24,7 @@
 
 struct loaded_picture {
     picture_kind kind = picture_kind::other;
-    c64_picture c64;                    // Koala and Art Studio only
+    c64_picture c64;                    // C64 picture files only (Koala, Art Studio, paint programs')
     std::vector<std::uint32_t> pixels;  // 320x200 ARGB8888, as the editor's background holds it
 };
 
@@ -38,11 +38,13 @@ struct c64_picture_file {
 // Reads a fadedata file. On failure returns false with a message naming the file and the reason.
 [[nodiscard]] bool load_grid_file(const std::string& path, fade_grid& grid, std::string& error);
 
-// Reads a picture: Koala and Art Studio by their extension, anything else through SDL2_image,
+// Reads a picture: Koala and Art Studio by their extension (and the other paint programs' files
+// by theirs, in any case: c64/picture/c64_paint_layouts.h), anything else through SDL2_image,
 // stretched over a see-through light blue 320x200 ground as the editor does it.
 [[nodiscard]] bool load_picture_file(const std::string& path, loaded_picture& picture, std::string& error);
 
-// Reads a C64 picture: a Koala (.koa, .kla) or Art Studio (.art, .aas, .hpi) file by its name,
+// Reads a C64 picture: a Koala (.koa, .kla) or Art Studio (.art, .aas, .hpi) file by its name
+// (or another paint program's file, by its extension in any case, read as its layout says),
 // or any other picture that SDL2_image reads and that obeys the C64's rules, in palette when
 // one is given (--palette), else in the published palette that fits it best. On failure
 // returns false with a message naming the file: for a Koala or Art Studio file why it cannot
@@ -54,7 +56,8 @@ struct c64_picture_file {
 
 // An image that obeys the C64's rules, read as load_c64_picture_file reads it, with what was
 // found on the way (its palette, largest distance and cells that show the background).
-// Koala and Art Studio files are not taken: false with the message for any other file.
+// Koala and Art Studio files are not taken, nor the other paint programs' files: false with the
+// message for any other file.
 [[nodiscard]] bool load_c64_image_facts(const std::string& path, image_conversion& facts, std::string& error,
                                         const published_palette* palette = nullptr);
 

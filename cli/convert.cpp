@@ -1,12 +1,13 @@
-// dusklet-fade convert: a C64 picture (a Koala or Art Studio file, or an
-// image that obeys the C64's rules) written as a Koala or Art Studio file,
-// the format chosen by the output's name.  A picture keeps its mode where it
-// can: a multicolour picture goes into an Art Studio file only when no cell
-// has more than two colours, a hires one into a Koala file only when its
-// pixels come in pairs; otherwise the error says which cells or pixel stand
-// in the way.
+// dusklet-fade convert: a C64 picture (a Koala or Art Studio file, another
+// paint program's file, or an image that obeys the C64's rules) written as a
+// Koala or Art Studio file, the format chosen by the output's name.  A
+// picture keeps its mode where it can: a multicolour picture goes into an Art
+// Studio file only when no cell has more than two colours, a hires one into a
+// Koala file only when its pixels come in pairs; otherwise the error says
+// which cells or pixel stand in the way.
 #include "cli/cli_files.h"
 #include "cli/commands.h"
+#include "cli/paint_files_help.h"
 #include "cli/palette_option.h"
 #include "c64/picture/c64_formats.h"
 #include "c64/picture/c64_image.h"
@@ -122,7 +123,7 @@ const command_entry convert_command{
     "\n"
     "  -o OUT        the Koala or Art Studio file to write; required\n"
     "  --palette FILE  the palette IN was drawn in (see below)\n"
-    "\n" DUSKLET_PALETTE_HELP "\n"
+    "\n" DUSKLET_PALETTE_HELP "\n" DUSKLET_PAINT_FILES_HELP "\n"
     "Example: dusklet-fade convert drawing.png -o drawing.koa\n",
     options,
     run};

@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 #include "cli/fade_table_option.h"
 #include "cli/frame_source.h"
+#include "cli/paint_files_help.h"
 #include "cli/palette_option.h"
 #include "cli/png_file.h"
 #include "preview/fade_frame.h"
@@ -89,6 +90,6 @@ const command_entry frame_command{
     "                (default: 0 6 9 11 2 4 8 12 14 10 5 15 3 7 13 1); the fade table of\n"
     "                that ladder\n"
     "  --palette FILE  with --c64: the palette an image PICTURE was drawn in (see below)\n"
-    "\n" DUSKLET_FADE_TABLE_HELP "\n" DUSKLET_PALETTE_HELP,
+    "\n" DUSKLET_FADE_TABLE_HELP "\n" DUSKLET_PALETTE_HELP "\n" DUSKLET_PAINT_FILES_HELP,
     options,
     run};

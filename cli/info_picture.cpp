@@ -89,6 +89,7 @@ const command_entry info_picture_command{
     "WARNING line convert gives.\n"
     "An image that breaks the rules gets the error convert gives. Koala and Art Studio files\n"
     "hold colour numbers, not colours, and are refused.\n"
+    "So are the other paint programs' files that convert reads (Doodle, Amica Paint...).\n"
     "\n"
     "  --palette FILE  the palette IMAGE was drawn in (see below); no detection runs\n"
     "  -o OUT          the file to write (default, and -: standard output)\n"

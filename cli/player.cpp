@@ -3,6 +3,7 @@
 // source for an assembler or as a .prg file placed at the chosen origin.
 #include "cli/cli_files.h"
 #include "cli/commands.h"
+#include "cli/paint_files_help.h"
 #include "cli/palette_option.h"
 #include "cli/fade_table_option.h"
 #include "c64/player/fade_player.h"
@@ -194,7 +195,7 @@ const command_entry player_command{
     "                   table of that ladder\n"
     "  --palette FILE   the palette an image PICTURE was drawn in (see below)\n"
     "  -o OUT           the file to write (-: standard output); required\n"
-    "\n" DUSKLET_FADE_TABLE_HELP "\n" DUSKLET_PALETTE_HELP
+    "\n" DUSKLET_FADE_TABLE_HELP "\n" DUSKLET_PALETTE_HELP "\n" DUSKLET_PAINT_FILES_HELP
     "\n"
     "Example: dusklet-fade player intro.koa intro.fade --format acme --org $4000 -o player.asm\n",
     options,

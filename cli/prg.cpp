@@ -4,6 +4,7 @@
 // core describes it.
 #include "cli/cli_files.h"
 #include "cli/commands.h"
+#include "cli/paint_files_help.h"
 #include "cli/palette_option.h"
 #include "cli/fade_table_option.h"
 #include "base/file_io.h"
@@ -273,6 +274,6 @@ const command_entry prg_command{
     "measured: an unstable opcode (ANE, LAX #, SHA, SHX, SHY, TAS) or a jam, a jump into the\n"
     "I/O area or where nothing was loaded, a play call over 15,000 cycles, an init that does\n"
     "not return.\n"
-    "\n" DUSKLET_FADE_TABLE_HELP "\n" DUSKLET_PALETTE_HELP,
+    "\n" DUSKLET_FADE_TABLE_HELP "\n" DUSKLET_PALETTE_HELP "\n" DUSKLET_PAINT_FILES_HELP,
     options,
     run};

@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "cli/fade_table_option.h"
 #include "cli/frame_source.h"
+#include "cli/paint_files_help.h"
 #include "cli/palette_option.h"
 #include "preview/fade_frame.h"
 #include "export/gif_writer.h"
@@ -89,6 +90,6 @@ const command_entry render_command{
     "what it changes. Koala and Art Studio pictures keep their exact colours (with --c64 only\n"
     "the 16 of the C64); another picture whose fade shows more than 255 colours is reduced to\n"
     "255 by median cut, without dithering.\n"
-    "\n" DUSKLET_FADE_TABLE_HELP "\n" DUSKLET_PALETTE_HELP,
+    "\n" DUSKLET_FADE_TABLE_HELP "\n" DUSKLET_PALETTE_HELP "\n" DUSKLET_PAINT_FILES_HELP,
     options,
     run};

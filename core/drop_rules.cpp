@@ -10,11 +10,14 @@
 
 namespace {
 
-// The C64 formats and what SDL2_image reads, lower case.
+// The C64 formats and what SDL2_image reads, lower case; then the other paint programs' files
+// (the extensions of c64/picture/c64_paint_layouts.h, which a test holds this list to).
 constexpr std::string_view picture_extensions[] = {
     ".koa", ".kla",  ".art", ".aas", ".hpi",  ".bmp", ".ico",  ".cur",  ".gif", ".jpg",  ".jpeg",
     ".jpe", ".jfif", ".lbm", ".iff", ".ilbm", ".pcx", ".png",  ".pnm",  ".pbm", ".pgm",  ".ppm",
-    ".xcf", ".xpm",  ".xv",  ".tga", ".tif",  ".tiff", ".webp", ".svg", ".qoi", ".avif", ".jxl"};
+    ".xcf", ".xpm",  ".xv",  ".tga", ".tif",  ".tiff", ".webp", ".svg", ".qoi", ".avif", ".jxl",
+    ".ocp", ".mpic", ".dd",  ".ddl", ".jj",   ".gg",  ".rpm",  ".ism",  ".ish", ".sar",  ".bpl",
+    ".pi",  ".vid",  ".a64", ".wig", ".hed",  ".iph", ".ipt",  ".rp",   ".ami"};
 
 }  // namespace
 

@@ -24,7 +24,8 @@
 enum class dropped_use { picture, grid, fade_table, palette, tune, none };
 
 // True when the file name's extension is one of the picture types the editor reads
-// (.koa, .kla, .art, .aas, .hpi and the image library's own), in any case.
+// (.koa, .kla, .art, .aas, .hpi, the other paint programs' files and the image library's own),
+// in any case.
 bool has_picture_name(std::string_view file_name);
 
 // True when the file name ends in .vpl (VICE) or .gpl (GIMP), in any case.

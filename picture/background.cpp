@@ -4,6 +4,7 @@
 #include "editor/editor_state.h"
 #include "editor/video.h"
 #include "c64/picture/c64_image.h"
+#include "c64/picture/c64_paint_files.h"
 #include "core/picture_name.h"
 #include "picture/c64_background.h"
 #include "picture/c64_loaders.h"
@@ -39,6 +40,18 @@ bool load_art_studio(const std::string& file_name, c64_picture& picture, std::st
         return false;
     begin_background_picture();
     draw_art_studio(picture);
+    return true;
+}
+
+// A paint program's file: multicolour ones are shown as Koala files are, hires ones as Art Studio's.
+bool load_paint(const paint_layout& layout, const std::string& file_name, c64_background_record& c64,
+                std::string& error_message)
+{
+    if (!read_paint_file(layout, c64.picture, file_name, error_message))
+        return false;
+    c64.kind = layout.multicolour ? picture_kind::koala : picture_kind::art_studio;
+    begin_background_picture();
+    layout.multicolour ? draw_koala(c64.picture) : draw_art_studio(c64.picture);
     return true;
 }
 
@@ -136,7 +149,11 @@ bool load_background(const std::string& file_name, std::string& error_message)
         loaded = load_art_studio(file_name, c64.picture, error_message);
         break;
     case picture_kind::other:
-        loaded = load_image_file(file_name, c64, error_message);
+        // The paint programs' extensions in any case; Koala's and Art Studio's only as above.
+        if (const paint_layout* layout = paint_layout_for(file_name))
+            loaded = load_paint(*layout, file_name, c64, error_message);
+        else
+            loaded = load_image_file(file_name, c64, error_message);
         break;
     }
     SDL_SetRenderTarget(renderer, screen_texture);

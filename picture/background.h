@@ -9,7 +9,8 @@
 
 // Loads the picture file into background_texture, rebuilds grid_texture, makes file_name the
 // background_filename and keeps the C64 picture, if it is one (picture/c64_background.h): a
-// Koala or Art Studio file, or an image that obeys the C64's rules, which the background
+// Koala or Art Studio file, another paint program's file (c64/picture/c64_paint_layouts.h, by
+// its extension in any case), or an image that obeys the C64's rules, which the background
 // still shows as SDL2_image reads it.
 // The whole file is read and decoded first: on failure nothing of the textures or the editor
 // state has changed, and error_message tells why.

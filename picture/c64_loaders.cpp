@@ -4,6 +4,7 @@
 #include "base/file_io.h"
 #include "editor/video.h"
 #include "c64/picture/c64_formats.h"
+#include "c64/picture/c64_paint_files.h"
 
 #include <SDL.h>
 
@@ -11,38 +12,29 @@
 
 namespace {
 
-struct c64_format {
-    const char* kind;          // as in the error messages
-    const char* loading_text;  // first piece of the progress line
-    std::size_t read_size;
-    bool (*parse)(std::span<const std::uint8_t>, c64_picture&, std::string&, progress_sink);
-};
-
-constexpr c64_format koala_format{"koala", "Loading koala file", koala_read_size, parse_koala};
-constexpr c64_format art_studio_format{"art_studio", "Loading art studio file", art_studio_min_size,
-                                       parse_art_studio};
-
-// Reads the start of the file once and parses it, writing the progress line as it goes.
-bool read_c64_file(const c64_format& format, c64_picture& picture, const std::string& file_name,
-                   std::string& error_message)
+// Reads the start of the file once and parses it with parse (bytes, picture, reason, progress),
+// writing the progress line as it goes; kind as in the error messages.
+template <typename parser>
+bool read_c64_file(std::string_view kind, std::string_view loading_text, std::size_t read_size, parser parse,
+                   c64_picture& picture, const std::string& file_name, std::string& error_message)
 {
     const std::string quoted = "\"" + file_name + "\"";
     // The missing-file message carries SDL's last error as it stands now.
     const std::string open_error =
-        std::string("ERROR: Cannot open ") + format.kind + " image " + quoted + ". (" + SDL_GetError() + ")";
+        "ERROR: Cannot open " + std::string(kind) + " image " + quoted + ". (" + SDL_GetError() + ")";
     if (!file_exists(file_name)) {
         error_message = open_error;
         return false;
     }
-    console_piece(std::string(format.loading_text) + " " + quoted + "... ");
+    console_piece(std::string(loading_text) + " " + quoted + "... ");
     std::vector<std::uint8_t> bytes;
     std::string reason;
-    if (read_file_start(file_name, format.read_size, bytes, reason) && format.parse(bytes, picture, reason, console_piece)) {
+    if (read_file_start(file_name, read_size, bytes, reason) && parse(bytes, picture, reason, console_piece)) {
         console_line("done.");
         return true;
     }
     console_line("");
-    error_message = std::string("ERROR: Cannot read ") + format.kind + " image " + quoted + ". (" + reason + ")";
+    error_message = "ERROR: Cannot read " + std::string(kind) + " image " + quoted + ". (" + reason + ")";
     return false;
 }
 
@@ -50,12 +42,26 @@ bool read_c64_file(const c64_format& format, c64_picture& picture, const std::st
 
 bool read_koala_file(c64_picture& picture, const std::string& file_name, std::string& error_message)
 {
-    return read_c64_file(koala_format, picture, file_name, error_message);
+    return read_c64_file("koala", "Loading koala file", koala_read_size, parse_koala, picture, file_name,
+                         error_message);
 }
 
 bool read_art_studio_file(c64_picture& picture, const std::string& file_name, std::string& error_message)
 {
-    return read_c64_file(art_studio_format, picture, file_name, error_message);
+    return read_c64_file("art_studio", "Loading art studio file", art_studio_min_size, parse_art_studio, picture,
+                         file_name, error_message);
+}
+
+bool read_paint_file(const paint_layout& layout, c64_picture& picture, const std::string& file_name,
+                     std::string& error_message)
+{
+    const auto parse = [&layout](std::span<const std::uint8_t> bytes, c64_picture& read, std::string& reason,
+                                 progress_sink progress) {
+        std::uint8_t border = 0;
+        return parse_paint_file(layout, bytes, read, border, reason, progress);
+    };
+    return read_c64_file(layout.program, "Loading " + std::string(layout.program) + " file", paint_read_size,
+                         parse, picture, file_name, error_message);
 }
 
 void draw_picture_pixels(std::span<const std::uint32_t, c64_pixel_count> pixels)

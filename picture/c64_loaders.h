@@ -1,8 +1,10 @@
-// Reading Koala and Advanced Art Studio files, with their console progress
-// line, and drawing the decoded picture into the current render target.
+// Reading Koala and Advanced Art Studio files and the other paint programs'
+// files, with their console progress line, and drawing the decoded picture
+// into the current render target.
 #pragma once
 
 #include "c64/picture/c64_formats.h"
+#include "c64/picture/c64_paint_layouts.h"
 #include "c64/picture/c64_picture.h"
 
 #include <cstdint>
@@ -16,6 +18,11 @@
 // The same for an Advanced Art Studio file (bitmap and screen only).
 [[nodiscard]] bool read_art_studio_file(c64_picture& picture, const std::string& file_name,
                                         std::string& error_message);
+
+// The same for a paint program's file of the layout table (c64/picture/c64_paint_layouts.h),
+// named as its program in the messages ("Loading Doodle file ...", "Cannot read Doodle image").
+[[nodiscard]] bool read_paint_file(const paint_layout& layout, c64_picture& picture, const std::string& file_name,
+                                   std::string& error_message);
 
 // Draws the 320x200 picture, every pixel opaque, into the current render target.
 void draw_koala(const c64_picture& picture);

@@ -1,6 +1,25 @@
 #include "app/dialog_filter.h"
+#include "c64/picture/c64_paint_layouts.h"
 
 #include <gtest/gtest.h>
+
+namespace {
+
+// The paint programs' extensions of the layout table as dialog patterns, in the table's order.
+const std::vector<std::string>& paint_patterns()
+{
+    static const std::vector<std::string> patterns = [] {
+        std::vector<std::string> made;
+        for (const paint_layout& layout : paint_layouts)
+            for (const std::string_view extension : layout.extensions)
+                if (!extension.empty())
+                    made.push_back("*" + std::string(extension));
+        return made;
+    }();
+    return patterns;
+}
+
+}  // namespace
 
 TEST(dialog_filter, picture_filter_offers_its_type_then_all_files)
 {
@@ -36,9 +55,15 @@ TEST(dialog_filter, picture_dialog_adds_the_other_c64_names)
     EXPECT_EQ(choices[0].description, plain[0].description);
     std::vector<std::string> patterns = plain[0].patterns;
     patterns.insert(patterns.end(), {"*.kla", "*.aas", "*.hpi"});
+    patterns.insert(patterns.end(), paint_patterns().begin(), paint_patterns().end());
     EXPECT_EQ(choices[0].patterns, patterns);
     EXPECT_EQ(choices[1].description, plain[1].description);
     EXPECT_EQ(choices[1].patterns, plain[1].patterns);
-    EXPECT_EQ(choices[2].description, "C64 pictures (*.koa;*.kla;*.art;*.aas;*.hpi)");
-    EXPECT_EQ(choices[2].patterns, (std::vector<std::string>{"*.koa", "*.kla", "*.art", "*.aas", "*.hpi"}));
+    std::vector<std::string> c64{"*.koa", "*.kla", "*.art", "*.aas", "*.hpi"};
+    std::string described = "C64 pictures (*.koa;*.kla;*.art;*.aas;*.hpi";
+    for (const std::string& pattern : paint_patterns())
+        described += ";" + pattern;
+    c64.insert(c64.end(), paint_patterns().begin(), paint_patterns().end());
+    EXPECT_EQ(choices[2].description, described + ")");
+    EXPECT_EQ(choices[2].patterns, c64);
 }

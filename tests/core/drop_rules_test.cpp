@@ -1,7 +1,11 @@
 #include "core/drop_rules.h"
 
+#include "c64/picture/c64_paint_layouts.h"
+
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
 #include <vector>
 
 TEST(drop_rules, what_a_dropped_file_is_used_as)
@@ -106,4 +110,17 @@ TEST(drop_rules, several_files_give_the_first_tune)
         EXPECT_EQ(choice.tune, r.tune);
         EXPECT_EQ(choice.picture, r.picture);
     }
+}
+
+TEST(drop_rules, the_paint_programs_files_are_pictures_by_their_name)
+{
+    for (const paint_layout& layout : paint_layouts)
+        for (const std::string_view extension : layout.extensions)
+            if (!extension.empty()) {
+                std::string upper = "PIC" + std::string(extension);
+                for (char& c : upper)
+                    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                for (const std::string& name : {"pic" + std::string(extension), upper})
+                    EXPECT_EQ(dropped_use_for(name, {true, 1000, false}), dropped_use::picture) << name;
+            }
 }

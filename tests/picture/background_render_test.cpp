@@ -1,12 +1,15 @@
 #include "editor/editor_state.h"
 #include "editor/video.h"
 #include "picture/background.h"
+#include "picture/c64_background.h"
 #include "picture/c64_loaders.h"
 #include "tests/support/c64_files.h"
 #include "tests/support/pictures.h"
 #include "tests/support/png_files.h"
 #include "tests/support/render_fixture.h"
 #include "tests/support/scratch.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -206,4 +209,56 @@ TEST_F(render_test, no_picture_means_black_with_grid)
     const pixel_image grid = read_texture(grid_texture);
     EXPECT_EQ(grid.at(8, 8), (pixel{0, 0, 0, 255}));
     EXPECT_TRUE(near(grid.at(0, 0), blended(255, {0, 0, 0, 255}), 2)) << grid.at(0, 0);
+}
+
+TEST_F(render_test, paint_programs_files_load_as_their_koala_or_art_studio_twin)
+{
+    struct paint_case {
+        std::string_view program;
+        const char* name;
+    };
+    unsigned variant = 20;
+    for (const paint_case& c : {paint_case{"Doodle", "pic.dd"}, paint_case{"packed Doodle", "GODOT.JJ"},
+                                paint_case{"Vidcom 64", "PIC.VID"}, paint_case{"packed Koala", "pic.gg"},
+                                paint_case{"Saracen Paint", "pic.sar"}}) {
+        const paint_layout& layout = *std::find_if(paint_layouts.begin(), paint_layouts.end(),
+                                                   [&](const paint_layout& l) { return l.program == c.program; });
+        const c64_picture picture = random_picture(++variant);
+        const std::string paint = write_scratch_file(
+            c.name, pack_paint_file(layout, paint_file_bytes(layout, layout.sizes.back() ? layout.sizes.back()
+                                                                                         : layout.sizes[0],
+                                                             picture)));
+        const std::string twin = write_scratch_file(layout.multicolour ? "twin.koa" : "twin.art",
+                                                    layout.multicolour ? koala_file_bytes(picture)
+                                                                       : art_studio_file_bytes(picture));
+        std::string error;
+        testing::internal::CaptureStdout();
+        const bool twin_loaded = load_background(twin, error);
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(twin_loaded) << error;
+        const pixel_image twin_pixels = read_texture(background_texture);
+        testing::internal::CaptureStdout();
+        const bool loaded = load_background(paint, error);
+        const std::string console = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(loaded) << c.name << ": " << error;
+        EXPECT_EQ(console.rfind("Loading " + std::string(layout.program) + " file \"" + paint + "\"... ", 0), 0u)
+            << console;
+        EXPECT_NE(console.find("done.\n"), std::string::npos) << console;
+        expect_standing_render_state();
+        EXPECT_EQ(read_texture(background_texture).pixels, twin_pixels.pixels) << c.name;
+        EXPECT_EQ(editor_state.background_filename, paint);
+        EXPECT_EQ(c64_background.kind, layout.multicolour ? picture_kind::koala : picture_kind::art_studio);
+        EXPECT_EQ(c64_background.picture.bitmap, picture.bitmap) << c.name;
+        EXPECT_EQ(c64_background.picture.screen, picture.screen) << c.name;
+    }
+    // A short one is refused with its reason, the background left as it was.
+    const pixel_image before = read_texture(background_texture);
+    const std::string short_file = write_scratch_file("short.hed", std::vector<std::uint8_t>(9217, 0));
+    std::string error;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(load_background(short_file, error));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(error, "ERROR: Cannot read Hi-Eddi image \"" + short_file +
+                         "\". (it holds 9217 bytes, a Hi-Eddi image has 9218)");
+    EXPECT_EQ(read_texture(background_texture).pixels, before.pixels);
 }

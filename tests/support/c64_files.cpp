@@ -24,6 +24,48 @@ std::vector<std::uint8_t> koala_file_bytes(const c64_picture& picture, std::uint
     return bytes;
 }
 
+std::vector<std::uint8_t> paint_file_bytes(const paint_layout& layout, std::size_t size, const c64_picture& picture,
+                                           std::uint8_t border)
+{
+    std::vector<std::uint8_t> bytes(size, 0x55);
+    bytes[0] = static_cast<std::uint8_t>(layout.load_address & 0xFF);
+    bytes[1] = static_cast<std::uint8_t>(layout.load_address >> 8);
+    std::copy(picture.bitmap.begin(), picture.bitmap.end(), bytes.begin() + layout.bitmap);
+    std::copy(picture.screen.begin(), picture.screen.end(), bytes.begin() + layout.screen);
+    if (layout.colour != no_part)
+        std::copy(picture.colram.begin(), picture.colram.end(), bytes.begin() + layout.colour);
+    if (layout.background != no_part)
+        bytes[layout.background] = picture.background;
+    if (layout.border != no_part)
+        bytes[layout.border] = border;
+    return bytes;
+}
+
+std::vector<std::uint8_t> pack_paint_file(const paint_layout& layout, const std::vector<std::uint8_t>& unpacked)
+{
+    if (layout.packing == paint_packing::none)
+        return unpacked;
+    const bool amica = layout.packing == paint_packing::amica_rle;
+    const std::uint8_t escape = amica ? 0xC2 : 0xFE;
+    std::vector<std::uint8_t> packed(unpacked.begin(), unpacked.begin() + 2);
+    for (std::size_t at = 2; at < unpacked.size();) {
+        const std::uint8_t value = unpacked[at];
+        std::size_t count = 1;
+        while (at + count < unpacked.size() && unpacked[at + count] == value && count < 255)
+            ++count;
+        if (count >= 4 || value == escape) {
+            const auto n = static_cast<std::uint8_t>(count);
+            packed.insert(packed.end(), {escape, amica ? n : value, amica ? value : n});
+        } else {
+            packed.insert(packed.end(), count, value);
+        }
+        at += count;
+    }
+    if (amica)
+        packed.insert(packed.end(), {escape, 0});
+    return packed;
+}
+
 c64_picture random_picture(unsigned variant)
 {
     std::mt19937 random(variant);

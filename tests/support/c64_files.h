@@ -2,6 +2,7 @@
 #pragma once
 
 #include "c64/picture/c64_image.h"
+#include "c64/picture/c64_paint_layouts.h"
 #include "c64/picture/c64_picture.h"
 
 #include <cstdint>
@@ -15,6 +16,16 @@ std::vector<std::uint8_t> koala_file_bytes(const c64_picture& picture, std::uint
 
 // The bytes of an Advanced Art Studio file holding picture's bitmap and screen.
 std::vector<std::uint8_t> art_studio_file_bytes(const c64_picture& picture, std::uint16_t load_address = 0x2000);
+
+// The unpacked bytes of a paint program's file of the layout, size bytes long (one of the row's
+// sizes), holding picture (and border where the row has one), written from the layout table;
+// the bytes no part covers are 0x55. Packed rows get the bytes they unpack to (see pack_paint_file).
+std::vector<std::uint8_t> paint_file_bytes(const paint_layout& layout, std::size_t size, const c64_picture& picture,
+                                           std::uint8_t border = 0);
+
+// The bytes packed as the layout's packing kind packs them (runs of 4 or more, and every escape
+// byte, as runs of at most 255; Amica Paint ends with its $C2 $00 mark); unpacked rows as they are.
+std::vector<std::uint8_t> pack_paint_file(const paint_layout& layout, const std::vector<std::uint8_t>& unpacked);
 
 // A picture filled with pseudo-random bytes; each variant gives other bytes.
 c64_picture random_picture(unsigned variant);
