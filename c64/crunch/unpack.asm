@@ -1,0 +1,141 @@
+; The self-extracting program of `prg --crunch`: a BASIC line (SYS 2061),
+; the boot code, the images of the resident parts, and the crunched data.
+;
+; The boot, at $080d: saves P, A, X, Y, $01 and the decruncher's 11 zero-page
+; bytes on the stack, turns interrupts off and banks all RAM in ($01 = $34),
+; copies the decruncher to $df00, under the I/O area (RAM that no .prg file
+; reaches and no program of the tool uses), and the exit to the cassette
+; buffer at $0334, then moves the crunched data up, whole pages from the top
+; down, so that it ends the cruncher's margin above the program's end (its
+; destination is never below its source, and the boot lies below both).
+; Then the decruncher decrunches it to the program's load address, and the
+; exit puts back what the program would have found after SYS: the zero page,
+; $01, A, X, Y and P, the stack pointer, and CIA 1 with no interrupt pending
+; and timer A reloaded (a whole period before its next interrupt).  Then it
+; jumps to the program's start.  The tool fills in the parameters.
+
+        .cpu "6502"
+
+decruncher_at   = $df00                 ; RAM under the I/O area, with $01 = $34
+exit_at         = $0334                 ; the cassette buffer
+decrunch_zp     = $f5                   ; 11 bytes, $f5-$ff, put back at the end
+port_all_ram    = $34
+
+        * = $0801
+        .word basic_end, 10             ; 10 SYS2061
+        .byte $9e
+        .text "2061"
+        .byte 0
+basic_end
+        .word 0
+        .cerror * != $080d, "SYS 2061 must land here"
+
+;------------------------------------------------------------------------------
+; boot: saves the machine's state, places the resident parts, moves the data.
+; In: what SYS left.  Out: the decruncher at $df00 running, never returns.
+; Cycles: about 2,900, and 3,330 per page of data moved.
+;------------------------------------------------------------------------------
+boot    php
+        sei
+        pha
+        txa
+        pha
+        tya
+        pha
+        lda $01
+        pha
+        ldx #0
+-       lda decrunch_zp,x
+        pha
+        inx
+        cpx #decrunch_zp_size
+        bne -
+        lda #port_all_ram
+        sta $01
+        ldx #decruncher_size
+-       lda decruncher_image-1,x
+        sta decruncher_at-1,x
+        dex
+        bne -
+        ldx #exit_size
+-       lda exit_image-1,x
+        sta exit_at-1,x
+        dex
+        bne -
+        lda param_move_from
+        sta src
+        lda param_move_from+1
+        sta src+1
+        lda param_move_to
+        sta dst
+        lda param_move_to+1
+        sta dst+1
+        ldx param_move_pages
+move    ldy #$ff
+-       lda (src),y
+        sta (dst),y
+        dey
+        bne -
+        lda (src),y
+        sta (dst),y
+        dec src+1
+        dec dst+1
+        dex
+        bne move
+        jmp decruncher_at
+
+; The parameters the tool writes.
+param_move_from .word 0                 ; the last page of the data as loaded
+param_move_to   .word 0                 ; ... and where it goes
+param_move_pages .byte 0                ; pages to move (0: 256)
+
+decruncher_image
+        .logical decruncher_at
+        lda param_data
+        sta src
+        lda param_data+1
+        sta src+1
+        lda param_output
+        sta dst
+        lda param_output+1
+        sta dst+1
+        jsr decrunch
+        jmp exit_at
+param_data      .word 0                 ; the data's start after the move
+param_output    .word 0                 ; the program's load address
+        .include "decrunch.asm"
+decruncher_end
+        .here
+decruncher_size = decruncher_end - decruncher_at
+        .cerror decruncher_size > 255, "the boot copies at most 255 bytes"
+
+exit_image
+        .logical exit_at
+;------------------------------------------------------------------------------
+; exit: puts the machine back as SYS left it and starts the program.
+; Cycles: about 140.
+;------------------------------------------------------------------------------
+        ldx #decrunch_zp_size - 1
+-       pla
+        sta decrunch_zp,x
+        dex
+        bpl -
+        pla
+        sta $01
+        lda $dc0d                       ; CIA 1: no interrupt pending
+        lda $dc0e
+        ora #$10                        ; timer A reloaded from its latch
+        sta $dc0e
+        pla
+        tay
+        pla
+        tax
+        pla
+        plp
+param_entry = * + 1
+        jmp $080d
+exit_end
+        .here
+exit_size = exit_end - exit_at
+        .cerror exit_size > $0400 - exit_at, "the exit must fit below $0400"
+data
