@@ -1,19 +1,21 @@
-// The cruncher.  Every position of the input has three states, each with the
+// The cruncher.  Every position of the input has two states, each with the
 // cheapest cost found in bits and the last offset of that path: after a
-// match (or at the start), after a literal run, and inside a literal run
-// (the run's cost grows by 8 bits and the change of its length's gamma code
-// per byte; its best start is kept).  Positions are settled in order: a
+// match (or at the start) and after a literal run (the cheapest run ending
+// there, found exactly by sliding windows).  Positions are settled in order: a
 // position's states are final once every earlier position has been relaxed.
 // From each settled position the parse tries the match at the path's last
 // offset and the matches at new offsets found through chains of the
 // positions where each pair of bytes occurs; a farther offset is only tried
 // when it matches longer, since an offset's code never gets cheaper with
-// distance.  Then the cheapest path is walked back and written.
+// distance.  Inside a match of 512 bytes or more the search rests and each
+// position takes the rest of that match (runs of zeros stay fast).  Then the
+// cheapest path is walked back and written.
 #include "c64/crunch/crunch.h"
 
 #include "c64/crunch/crunch_format.h"
 
 #include <algorithm>
+#include <deque>
 #include <limits>
 
 namespace {
@@ -40,9 +42,9 @@ struct parse {
     std::vector<step> literal_end;  // after a literal run ending here
 };
 
-int match_length(std::span<const std::uint8_t> bytes, std::size_t at, int offset)
+int match_length(std::span<const std::uint8_t> bytes, std::size_t at, int offset, int most = crunch_max_length)
 {
-    const std::size_t limit = std::min(bytes.size() - at, static_cast<std::size_t>(crunch_max_length));
+    const std::size_t limit = std::min(bytes.size() - at, static_cast<std::size_t>(most));
     std::size_t length = 0;
     while (length < limit && bytes[at + length] == bytes[at + length - static_cast<std::size_t>(offset)])
         ++length;
@@ -83,7 +85,7 @@ void relax_from(parse& p, int at, state_kind kind, const std::vector<int>& candi
     if (here.cost >= unreached)
         return;
     if (kind == after_literals && here.offset <= at) {
-        const int longest = match_length(p.bytes, static_cast<std::size_t>(at), here.offset);
+        const int longest = match_length(p.bytes, static_cast<std::size_t>(at), here.offset, 2 * long_enough);
         relax_lengths(p, at, kind, here.offset, false, 0, longest, here.cost + 1, 0);
     }
     int shorter = 1;
@@ -208,6 +210,59 @@ std::vector<std::uint8_t> write_stream(std::span<const std::uint8_t> bytes, cons
     return std::move(w.out);
 }
 
+// The cheapest literal run ending at each position, exactly: a run of n bytes after the match
+// state at j costs that state's cost + 1 + gamma(n) + 8 n, and gamma(n) is the same for all n of
+// one power of two, so for each of those classes the best j is a minimum over a window that
+// slides along with the position (kept in a queue of rising costs).
+struct literal_windows {
+    struct window {
+        int shortest = 0;
+        int longest = 0;
+        std::deque<int> starts;  // match states by position, their costs - 8 j rising
+    };
+    std::vector<window> windows;
+};
+
+literal_windows make_literal_windows()
+{
+    literal_windows w;
+    for (int shortest = 1; shortest <= crunch_max_length; shortest *= 2)
+        w.windows.push_back({shortest, std::min(2 * shortest - 1, crunch_max_length), {}});
+    return w;
+}
+
+std::int64_t run_key(const parse& p, int start)
+{
+    return p.match_end[static_cast<std::size_t>(start)].cost - 8 * static_cast<std::int64_t>(start);
+}
+
+// The best literal run ending at position at, from the match states before it.
+step best_literal_run(const parse& p, literal_windows& w, int at)
+{
+    step best;
+    for (auto& window : w.windows) {
+        const int entering = at - window.shortest;
+        if (entering < 0)
+            break;
+        if (p.match_end[static_cast<std::size_t>(entering)].cost < unreached) {
+            const std::int64_t key = run_key(p, entering);
+            while (!window.starts.empty() && run_key(p, window.starts.back()) >= key)
+                window.starts.pop_back();
+            window.starts.push_back(entering);
+        }
+        while (!window.starts.empty() && window.starts.front() < at - window.longest)
+            window.starts.pop_front();
+        if (window.starts.empty())
+            continue;
+        const int from = window.starts.front();
+        const int length = at - from;
+        const std::int64_t cost = p.match_end[static_cast<std::size_t>(from)].cost + 1 + gamma_bits(length) + 8 * length;
+        if (cost < best.cost)
+            best = {cost, p.match_end[static_cast<std::size_t>(from)].offset, from, length, false, after_match};
+    }
+    return best;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> crunch(std::span<const std::uint8_t> bytes)
@@ -217,27 +272,26 @@ std::vector<std::uint8_t> crunch(std::span<const std::uint8_t> bytes)
     p.match_end[0].cost = 0;
     const std::vector<int> chain_next = pair_chains(bytes);
     std::vector<int> candidates;
-    // The literal run that could end at the next position: its cost, start and last offset.
-    step run;
+    literal_windows windows = make_literal_windows();
+    // Inside a long match the search rests: each position takes the rest of that match.
+    int long_offset = 0;
+    int long_end = 0;
     for (int at = 0; at <= size; ++at) {
-        if (at > 0 && run.cost < unreached)
-            relax(p.literal_end[static_cast<std::size_t>(at)], run);
+        if (at > 0)
+            relax(p.literal_end[static_cast<std::size_t>(at)], best_literal_run(p, windows, at));
         if (at == size)
             break;
-        find_candidates(bytes, at, chain_next, candidates);
+        if (at < long_end - long_enough) {
+            candidates = {long_offset, long_end - at};
+        } else {
+            find_candidates(bytes, at, chain_next, candidates);
+            if (!candidates.empty() && candidates.back() >= long_enough) {
+                long_offset = candidates[candidates.size() - 2];
+                long_end = at + candidates.back();
+            }
+        }
         relax_from(p, at, after_match, candidates);
         relax_from(p, at, after_literals, candidates);
-        // The run to the next position: the one so far grown by a byte, or a new one after a match here.
-        const step& matched = p.match_end[static_cast<std::size_t>(at)];
-        step grown = run;
-        if (run.cost < unreached && run.length < crunch_max_length) {
-            grown.cost += 8 + gamma_bits(run.length + 1) - gamma_bits(run.length);
-            ++grown.length;
-        } else {
-            grown.cost = unreached;
-        }
-        step fresh{matched.cost + 1 + gamma_bits(1) + 8, matched.offset, at, 1, false, after_match};
-        run = matched.cost < unreached && fresh.cost < grown.cost ? fresh : grown;
     }
     const std::size_t end = bytes.size();
     const state_kind end_kind =

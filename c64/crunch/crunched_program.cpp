@@ -76,6 +76,12 @@ bool crunch_program(std::span<const std::uint8_t> prg, crunched_program& result,
     put_word(result.prg, file_address(c64_unpack::param_data, c64_unpack::decruncher_at, image), data_start);
     put_word(result.prg, file_address(c64_unpack::param_output, c64_unpack::decruncher_at, image), crunch_load_address);
     put_word(result.prg, file_address(c64_unpack::param_entry, c64_unpack::exit_at, c64_unpack::exit_image), crunch_entry);
+    const auto put_byte = [&](int label, int value) {
+        const int address = file_address(label, c64_unpack::exit_at, c64_unpack::exit_image);
+        result.prg[static_cast<std::size_t>(address - crunch_load_address + 2)] = static_cast<std::uint8_t>(value);
+    };
+    put_byte(c64_unpack::param_end_low, end & 0xff);
+    put_byte(c64_unpack::param_end_high, end >> 8);
     result.data_size = size;
     result.data_start = data_start;
     result.data_end = data_end;

@@ -9,8 +9,10 @@
 ; down, so that it ends the cruncher's margin above the program's end (its
 ; destination is never below its source, and the boot lies below both).
 ; Then the decruncher decrunches it to the program's load address, and the
-; exit puts back what the program would have found after SYS: the zero page,
-; $01, A, X, Y and P, the stack pointer, and CIA 1 with no interrupt pending
+; exit puts back what the program would have found after SYS: the zero page
+; (with the end address LOAD and RUN leave in $ae, $2d, $2f and $31 for the
+; program, not for its crunched file), $01, A, X, Y and P, the stack
+; pointer, and CIA 1 with no interrupt pending
 ; and timer A reloaded (a whole period before its next interrupt).  Then it
 ; jumps to the program's start.  The tool fills in the parameters.
 
@@ -113,7 +115,7 @@ exit_image
         .logical exit_at
 ;------------------------------------------------------------------------------
 ; exit: puts the machine back as SYS left it and starts the program.
-; Cycles: about 140.
+; Cycles: about 180.
 ;------------------------------------------------------------------------------
         ldx #decrunch_zp_size - 1
 -       pla
@@ -122,6 +124,18 @@ exit_image
         bpl -
         pla
         sta $01
+param_end_low = * + 1
+        lda #0                          ; the program's end, as LOAD and RUN leave it:
+        sta $ae                         ; the end of the load,
+        sta $2d                         ; BASIC's variables, arrays and their end
+        sta $2f
+        sta $31
+param_end_high = * + 1
+        lda #0
+        sta $af
+        sta $2e
+        sta $30
+        sta $32
         lda $dc0d                       ; CIA 1: no interrupt pending
         lda $dc0e
         ora #$10                        ; timer A reloaded from its latch
