@@ -20,10 +20,27 @@ offset  = decrunch_zp + 9           ; the last offset (16 bits)
 decrunch_zp_size = 11
 
 ; The next bit of the stream into carry.  Changes A and Y on a refill.
+; Cycles: 8, 42 with a refill.
 get_bit .macro
         asl bit_byte
         bne +
         jsr refill
++
+        .endm
+
+; An interlaced Elias-gamma number into length (1..65535).  Changes A, Y.
+; Cycles: 20 for 1, then 26 more per further pair of bits (and the refills).
+read_gamma .macro
+        lda #1
+        sta length
+        lsr a
+        sta length+1
+-       #get_bit
+        bcs +
+        #get_bit
+        rol length
+        rol length+1
+        bcc -
 +
         .endm
 
@@ -32,11 +49,26 @@ get_bit .macro
 ; In: src = the crunched data, dst = where the output goes.
 ; Out: dst = one past the output's last byte, src = one past the end marker.
 ; Changes A, X, Y and the 11 zero-page bytes.
-; Cycles: about 19 per byte of a match or literal run (20 when a page is
-; crossed), 60-100 per token and 28 more per pair of gamma bits, 40 per bit
-; byte fetched; the example picture's 26 KB program takes under 0.6 s (see
+; Cycles: about 16-18 per byte of a match or literal run, 70-110 per token
+; and 26 more per further pair of gamma bits, 24 per bit byte fetched; the
+; example picture's 26 KB program decrunches in under a second on PAL (see
 ; docs/speed.md).
 ;------------------------------------------------------------------------------
+long_run                                ; a literal run of 256 bytes or more: through copy
+        lda src
+        sta from
+        lda src+1
+        sta from+1
+        jsr copy
+        tya                             ; src = from + what the last part copied
+        clc
+        adc from
+        sta src
+        lda from+1
+        adc #0
+        sta src+1
+        jmp after_literals
+
 decrunch
         lda #$80
         sta bit_byte
@@ -47,28 +79,52 @@ decrunch
 after_match
         #get_bit
         bcs new_offset
-        jsr gamma                       ; a literal run of length bytes
-        lda src
-        sta from
-        lda src+1
-        sta from+1
-        jsr copy
-        lda from
+        #read_gamma                     ; a literal run of length bytes
+        ldx length+1
+        bne long_run
+        ldx length                      ; up to 255 bytes: straight from the stream
+        ldy #0
+-       lda (src),y
+        sta (dst),y
+        iny
+        dex
+        bne -
+        tya
+        clc
+        adc src
         sta src
-        lda from+1
-        sta src+1
+        bcc +
+        inc src+1
++       tya
+        clc
+        adc dst
+        sta dst
+        bcc after_literals
+        inc dst+1
+after_literals
         #get_bit
         bcs new_offset
-        jsr gamma                       ; a match at the last offset
+        #read_gamma                     ; a match at the last offset
         jmp match
-new_offset
-        jsr gamma                       ; the offset's high part + 1, 256: the end
+new_offset                              ; the offset's high part + 1 (256: the end) ...
+        #get_bit
+        bcc far                         ; ... is 1 when its gamma's first bit is
+        lda #0
+        sta offset+1
+        beq low
+far     lda #1
+        sta length
+        lsr a
+        sta length+1
+        #get_bit
+        rol length
+        jsr gamma_more
         ldx length+1
         bne done
         ldx length
         dex
         stx offset+1
-        ldy #0
+low     ldy #0
         lda (src),y                     ; the low byte
         inc src
         bne +
@@ -78,7 +134,7 @@ new_offset
         sta offset
         bcc +
         inc offset+1
-+       jsr gamma                       ; the length - 1
++       #read_gamma                     ; the length - 1
         inc length
         bne match
         inc length+1
@@ -93,15 +149,13 @@ match   sec
         jmp after_match
 done    rts
 
+
 ;------------------------------------------------------------------------------
-; gamma: reads an interlaced Elias-gamma number.
-; Out: length = the number (1..65535).  Changes A, Y.
-; Cycles: 29 for 1, then 36 more per further pair of bits (plus refills).
+; gamma_more: the rest of a gamma number whose first pair of bits is read.
+; In: length = the value so far.  Out: length.  Changes A, Y.
+; Cycles: 21 with the JSR, then 26 more per further pair of bits.
 ;------------------------------------------------------------------------------
-gamma   lda #1
-        sta length
-        lsr a
-        sta length+1
+gamma_more
 -       #get_bit
         bcs +
         #get_bit
@@ -112,8 +166,8 @@ gamma   lda #1
 
 ;------------------------------------------------------------------------------
 ; refill: fetches the next bit byte.
-; Out: carry = its highest bit; bit_byte = the other bits with the marker.  Changes A, Y.
-; Cycles: 34 (38 across a page), with the JSR.
+; Out: carry = its highest bit; bit_byte = the other bits with the marker.
+; Changes A, Y.  Cycles: 34 (35 across a page), with the JSR.
 ;------------------------------------------------------------------------------
 refill  ldy #0
         lda (src),y
@@ -127,9 +181,12 @@ refill  ldy #0
 
 ;------------------------------------------------------------------------------
 ; copy: copies length bytes (1..65535) forwards from `from` to dst, one at a
-; time, so that a match may overlap its own output.
-; Out: from and dst moved past the bytes.  Changes A, X, Y.
-; Cycles: 18 per byte (19 when `from` crosses a page), 40-60 more.
+; time, so that a match may overlap its own output; whole pages first, then
+; the rest two bytes a loop.
+; Out: dst moved past the bytes; from moved past the whole pages only, Y =
+; the bytes of the last part.  Changes A, X, Y.
+; Cycles: 18 per byte of a whole page, 15.5 per byte of the rest (16 when
+; `from` crosses a page), 40-50 more.
 ;------------------------------------------------------------------------------
 copy    ldy #0
         ldx length+1
@@ -142,23 +199,27 @@ copy    ldy #0
         inc dst+1
         dex
         bne -
-rest    ldx length
-        beq copied
+rest    lda length
+        lsr a
+        tax                             ; pairs
+        bcc pairs
+        lda (from),y                    ; an odd byte first
+        sta (dst),y
+        iny
+        txa
+pairs   beq moved
 -       lda (from),y
+        sta (dst),y
+        iny
+        lda (from),y
         sta (dst),y
         iny
         dex
         bne -
-        tya
+moved   tya
         clc
         adc dst
         sta dst
         bcc +
         inc dst+1
-+       tya
-        clc
-        adc from
-        sta from
-        bcc copied
-        inc from+1
-copied  rts
++       rts

@@ -1,15 +1,16 @@
 ; The self-extracting program of `prg --crunch`: a BASIC line (SYS 2061),
 ; the boot code, the images of the resident parts, and the crunched data.
 ;
-; The boot, at $080d: saves P, A, X, Y, $01 and the decruncher's 11 zero-page
-; bytes on the stack, turns interrupts off and banks all RAM in ($01 = $34),
-; copies the decruncher to $df00, under the I/O area (RAM that no .prg file
+; The boot, at $080d: saves P, A, X, Y, $d011, $01 and the decruncher's 11
+; zero-page bytes on the stack, turns interrupts and the screen off (no bad
+; lines) and banks all RAM in ($01 = $34), copies the decruncher to $de00-$dfff,
+; under the I/O area (RAM that no .prg file
 ; reaches and no program of the tool uses), and the exit to the cassette
 ; buffer at $0334, then moves the crunched data up, whole pages from the top
 ; down, so that it ends the cruncher's margin above the program's end (its
 ; destination is never below its source, and the boot lies below both).
 ; Then the decruncher decrunches it to the program's load address, and the
-; exit puts back what the program would have found after SYS: the zero page
+; exit puts back what the program would have found after SYS: the screen, the zero page
 ; (with the end address LOAD and RUN leave in $ae, $2d, $2f and $31 for the
 ; program, not for its crunched file), $01, A, X, Y and P, the stack
 ; pointer, and CIA 1 with no interrupt pending
@@ -18,7 +19,7 @@
 
         .cpu "6502"
 
-decruncher_at   = $df00                 ; RAM under the I/O area, with $01 = $34
+decruncher_at   = $de00                 ; RAM under the I/O area, with $01 = $34
 exit_at         = $0334                 ; the cassette buffer
 decrunch_zp     = $f5                   ; 11 bytes, $f5-$ff, put back at the end
 port_all_ram    = $34
@@ -34,7 +35,7 @@ basic_end
 
 ;------------------------------------------------------------------------------
 ; boot: saves the machine's state, places the resident parts, moves the data.
-; In: what SYS left.  Out: the decruncher at $df00 running, never returns.
+; In: what SYS left.  Out: the decruncher at $de00 running, never returns.
 ; Cycles: about 2,900, and 3,330 per page of data moved.
 ;------------------------------------------------------------------------------
 boot    php
@@ -44,6 +45,10 @@ boot    php
         pha
         tya
         pha
+        lda $d011
+        pha
+        and #$ef                        ; the screen off: no bad lines while it decrunches
+        sta $d011
         lda $01
         pha
         ldx #0
@@ -54,10 +59,12 @@ boot    php
         bne -
         lda #port_all_ram
         sta $01
-        ldx #decruncher_size
--       lda decruncher_image-1,x
-        sta decruncher_at-1,x
-        dex
+        ldx #0                          ; two whole pages, whatever follows the image
+-       lda decruncher_image,x
+        sta decruncher_at,x
+        lda decruncher_image+$100,x
+        sta decruncher_at+$100,x
+        inx
         bne -
         ldx #exit_size
 -       lda exit_image-1,x
@@ -109,7 +116,7 @@ param_output    .word 0                 ; the program's load address
 decruncher_end
         .here
 decruncher_size = decruncher_end - decruncher_at
-        .cerror decruncher_size > 255, "the boot copies at most 255 bytes"
+        .cerror decruncher_size > $200, "the boot copies two pages"
 
 exit_image
         .logical exit_at
@@ -124,6 +131,8 @@ exit_image
         bpl -
         pla
         sta $01
+        pla
+        sta $d011                       ; the screen as it was
 param_end_low = * + 1
         lda #0                          ; the program's end, as LOAD and RUN leave it:
         sta $ae                         ; the end of the load,

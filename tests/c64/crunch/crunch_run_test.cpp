@@ -2,8 +2,8 @@
 // them.  The 6502 decruncher over the cruncher's table of inputs: when the
 // self-extracting program reaches the program's start ($080d), memory from
 // $0801 holds the program byte for byte and the machine is as SYS left it
-// (registers, stack pointer, zero page, $01, CIA 1 with no interrupt
-// pending), on PAL with bad lines and on NTSC.  The data lies exactly at the
+// (registers, stack pointer, zero page, $01, the screen on, CIA 1 with no
+// interrupt pending), on PAL with bad lines and on NTSC.  The data lies exactly at the
 // margin the cruncher computed; one byte lower, a tight layout breaks.  Then
 // the tool's own programs of every layout (no tune, tunes low, high and under
 // the KERNAL, Art Studio, the plain program): the crunched one reaches the
@@ -50,6 +50,9 @@ std::string state_difference(const c64_machine& plain, const c64_machine& crunch
         return "registers differ";
     if (plain.port_data != crunched.port_data || plain.port_ddr != crunched.port_ddr)
         return "$01 differs";
+    // The screen is off while it decrunches: then as it was, but for the raster compare's bit 8.
+    if ((plain.vic.registers[0x11] & 0x7f) != (crunched.vic.registers[0x11] & 0x7f))
+        return "$d011 differs";
     // RUN's CLR leaves the end of the program in $2f and $31 too; the model's start does not run it.
     for (const std::size_t pointer : {0x2fu, 0x31u})
         if ((crunched.ram[pointer] | crunched.ram[pointer + 1] << 8) != static_cast<int>(program_end))
