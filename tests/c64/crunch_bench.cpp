@@ -6,7 +6,8 @@
 // extremes in milliseconds), then runs CRUNCHED.prg on the test model (PAL, bad lines on, as
 // SYS 2061 leaves the machine) until it reaches the program's start at $080d, and checks that
 // memory from $0801 then holds PLAIN.prg.  Prints one line: the plain and crunched sizes, the
-// cruncher's median, least and most milliseconds, the decrunch cycles and PAL video frames.
+// crunched stream's size in it, the cruncher's median, least and most milliseconds, the cycles
+// from SYS to the program's start and as PAL video frames.
 #include "c64/crunch/crunched_program.h"
 #include "tests/c64/model/c64_machine.h"
 #include "tests/support/scratch.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
     const std::vector<std::uint8_t> crunched = read_whole_file(argv[2]);
     const int runs = std::max(1, std::atoi(argv[3]));
     std::vector<double> times;
+    int data_size = 0;
     for (int i = 0; i < runs; ++i) {
         crunched_program result;
         std::string reason;
@@ -36,6 +38,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "crunch_bench: %s\n", reason.c_str());
             return 1;
         }
+        data_size = result.data_size;
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
         if (result.prg != crunched) {
             std::fprintf(stderr, "crunch_bench: %s is not the crunched %s\n", argv[2], argv[1]);
@@ -59,7 +62,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "crunch_bench: the decrunched program differs\n");
         return 1;
     }
-    std::printf("%zu %zu %.1f %.1f %.1f %llu %.2f\n", plain.size(), crunched.size(), times[times.size() / 2],
+    std::printf("%zu %zu %d %.1f %.1f %.1f %llu %.2f\n", plain.size(), crunched.size(), data_size, times[times.size() / 2],
                 times.front(), times.back(), static_cast<unsigned long long>(cycles),
                 static_cast<double>(cycles) / static_cast<double>(pal_cycles_per_frame));
     return 0;
