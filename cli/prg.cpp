@@ -336,7 +336,7 @@ const command_entry prg_command{
     "                 --sid also the tune's measured footprint and the frame budget\n"
     "  --symbols FILE write the program's labels as a VICE monitor label file\n"
     "  --crunch       write it crunched: a self-extracting program that loads at $0801 and\n"
-    "                 starts with SYS 2061 too, decrunches itself in well under a second and\n"
+    "                 starts with SYS 2061 too, decrunches itself (in about a second) and\n"
     "                 runs the same program; prints the sizes before and after\n"
     "\n"
     "An OUT name ending in .d64 writes a disk image with the program on it, made by cc1541\n"

@@ -49,26 +49,11 @@ read_gamma .macro
 ; In: src = the crunched data, dst = where the output goes.
 ; Out: dst = one past the output's last byte, src = one past the end marker.
 ; Changes A, X, Y and the 11 zero-page bytes.
-; Cycles: about 16-18 per byte of a match or literal run, 70-110 per token
-; and 26 more per further pair of gamma bits, 24 per bit byte fetched; the
-; example picture's 26 KB program decrunches in under a second on PAL (see
+; Cycles: 16-18 per byte of a match or literal run, 60-100 per token and
+; 26 more per further pair of gamma bits, 34 per bit byte fetched; the
+; example picture's 26 KB program: 843,375 (42.9 PAL frames; see
 ; docs/speed.md).
 ;------------------------------------------------------------------------------
-long_run                                ; a literal run of 256 bytes or more: through copy
-        lda src
-        sta from
-        lda src+1
-        sta from+1
-        jsr copy
-        tya                             ; src = from + what the last part copied
-        clc
-        adc from
-        sta src
-        lda from+1
-        adc #0
-        sta src+1
-        jmp after_literals
-
 decrunch
         lda #$80
         sta bit_byte
@@ -76,14 +61,62 @@ decrunch
         sta offset
         lda #0
         sta offset+1
+        beq after_match
+
+;  A match: copied forwards one byte at a time from `from` = dst - offset, so
+;  that it may overlap its own output: whole pages first (18 cycles a byte),
+;  then the rest two bytes a loop (15.5 a byte, 16 when `from` crosses a page).
+match   sec
+        lda dst
+        sbc offset
+        sta from
+        lda dst+1
+        sbc offset+1
+        sta from+1
+        ldy #0
+        ldx length+1
+        beq rest
+-       lda (from),y
+        sta (dst),y
+        iny
+        bne -
+        inc from+1
+        inc dst+1
+        dex
+        bne -
+rest    lda length
+        lsr a
+        tax                             ; pairs
+        bcc pairs
+        lda (from),y                    ; an odd byte first
+        sta (dst),y
+        iny
+        txa
+pairs   beq moved
+-       lda (from),y
+        sta (dst),y
+        iny
+        lda (from),y
+        sta (dst),y
+        iny
+        dex
+        bne -
+moved   tya
+        clc
+        adc dst
+        sta dst
+        bcc after_match
+        inc dst+1
 after_match
         #get_bit
         bcs new_offset
         #read_gamma                     ; a literal run of length bytes
         ldx length+1
-        bne long_run
-        ldx length                      ; up to 255 bytes: straight from the stream
+        beq +
+        jmp long_run
++       ldx length                      ; up to 255 bytes: straight from the stream
         ldy #0
+short_run
 -       lda (src),y
         sta (dst),y
         iny
@@ -136,19 +169,25 @@ low     ldy #0
         inc offset+1
 +       #read_gamma                     ; the length - 1
         inc length
-        bne match
+        bne +
         inc length+1
-match   sec
-        lda dst
-        sbc offset
-        sta from
-        lda dst+1
-        sbc offset+1
-        sta from+1
-        jsr copy
-        jmp after_match
++       jmp match
 done    rts
 
+long_run                                ; a literal run of 256 bytes or more: whole pages first
+        ldy #0
+-       lda (src),y
+        sta (dst),y
+        iny
+        bne -
+        inc src+1
+        inc dst+1
+        dex
+        bne -
+        ldx length                      ; then the rest
+        beq +
+        jmp short_run
++       jmp after_literals
 
 ;------------------------------------------------------------------------------
 ; gamma_more: the rest of a gamma number whose first pair of bits is read.
@@ -178,48 +217,3 @@ refill  ldy #0
         rol a
         sta bit_byte
         rts
-
-;------------------------------------------------------------------------------
-; copy: copies length bytes (1..65535) forwards from `from` to dst, one at a
-; time, so that a match may overlap its own output; whole pages first, then
-; the rest two bytes a loop.
-; Out: dst moved past the bytes; from moved past the whole pages only, Y =
-; the bytes of the last part.  Changes A, X, Y.
-; Cycles: 18 per byte of a whole page, 15.5 per byte of the rest (16 when
-; `from` crosses a page), 40-50 more.
-;------------------------------------------------------------------------------
-copy    ldy #0
-        ldx length+1
-        beq rest
--       lda (from),y
-        sta (dst),y
-        iny
-        bne -
-        inc from+1
-        inc dst+1
-        dex
-        bne -
-rest    lda length
-        lsr a
-        tax                             ; pairs
-        bcc pairs
-        lda (from),y                    ; an odd byte first
-        sta (dst),y
-        iny
-        txa
-pairs   beq moved
--       lda (from),y
-        sta (dst),y
-        iny
-        lda (from),y
-        sta (dst),y
-        iny
-        dex
-        bne -
-moved   tya
-        clc
-        adc dst
-        sta dst
-        bcc +
-        inc dst+1
-+       rts

@@ -36,7 +36,7 @@ basic_end
 ;------------------------------------------------------------------------------
 ; boot: saves the machine's state, places the resident parts, moves the data.
 ; In: what SYS left.  Out: the decruncher at $de00 running, never returns.
-; Cycles: about 2,900, and 3,330 per page of data moved.
+; Cycles: about 6,000, and 3,600 per page of data moved.
 ;------------------------------------------------------------------------------
 boot    php
         sei
@@ -71,24 +71,36 @@ boot    php
         sta exit_at-1,x
         dex
         bne -
-        lda param_move_from
-        sta src
+        lda param_move_from             ; the move's addresses into its own code
+        sta move_from
+        sta move_from_2
         lda param_move_from+1
-        sta src+1
+        sta move_from+1
+        sta move_from_2+1
         lda param_move_to
-        sta dst
+        sta move_to
+        sta move_to_2
         lda param_move_to+1
-        sta dst+1
+        sta move_to+1
+        sta move_to_2+1
         ldx param_move_pages
-move    ldy #$ff
--       lda (src),y
-        sta (dst),y
+move    ldy #$ff                        ; a page from its top, two bytes a loop
+move_from = * + 1
+-       lda $ffff,y
+move_to = * + 1
+        sta $ffff,y
         dey
+move_from_2 = * + 1
+        lda $ffff,y
+move_to_2 = * + 1
+        sta $ffff,y
+        dey
+        cpy #$ff
         bne -
-        lda (src),y
-        sta (dst),y
-        dec src+1
-        dec dst+1
+        dec move_from+1
+        dec move_from_2+1
+        dec move_to+1
+        dec move_to_2+1
         dex
         bne move
         jmp decruncher_at
