@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int chain_depth = 512;     // positions tried per pair of bytes
+constexpr int chain_depth = 512;         // positions tried per pair of bytes
 constexpr int every_length_up_to = 256;  // lengths beyond: the longest and the gamma boundaries
 constexpr int long_enough = 512;         // a match this long ends the search at its position
 constexpr std::int64_t unreached = std::numeric_limits<std::int64_t>::max() / 4;
@@ -58,7 +58,8 @@ void relax(step& target, const step& candidate)
 }
 
 // Relaxes the matches from position at of lengths (shorter, longest] at offset, each costing
-// token_bits + the gamma of (length - gamma_less).
+// base (the path, the flag, a new offset's code) + the gamma of (length - gamma_less): every
+// length up to 256 beyond shorter, then the longest of each gamma length and the longest.
 void relax_lengths(parse& p, int at, state_kind kind, int offset, bool new_offset, int shorter, int longest,
                    std::int64_t base, int gamma_less)
 {
