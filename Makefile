@@ -68,6 +68,7 @@ bench: deps
 	tools/bench/bench-render build-release
 	tools/bench/bench-c64 build-release
 	tools/bench/bench-tune build-release
+	tools/bench/bench-crunch build-release
 	tools/bench/bench-fuzz --section-dir build-release
 	$(MAKE) windows
 	nice cmake --build $(WINDOWS_DIR) -j2 --target startup_probe

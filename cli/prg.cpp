@@ -13,6 +13,8 @@
 #include "c64/player/fade_player.h"
 #include "c64/program/show_file.h"
 #include "c64/program/show_program.h"
+#include "c64/crunch/crunched_program.h"
+#include "cli/disk_image.h"
 #include "core/whole_number.h"
 
 #include <array>
@@ -31,10 +33,15 @@ constexpr option_entry map_option{"--map", false};
 constexpr option_entry symbols_option{"--symbols", true};
 constexpr option_entry in_place_option{"--in-place", false};
 constexpr option_entry zp_option{"--zp", true};
-constexpr std::array<option_entry, 14> options{in_place_option, palette_option,    output_option, fade_out_option,
+constexpr option_entry crunch_option{"--crunch", false};
+constexpr option_entry disk_name_option{"--disk-name", true};
+constexpr option_entry disk_id_option{"--disk-id", true};
+constexpr option_entry file_name_option{"--file-name", true};
+constexpr std::array<option_entry, 18> options{in_place_option, palette_option,    output_option,    fade_out_option,
                                               delay_option,    ladder_option,     fade_table_option, sid_option,
                                               song_option,     hold_option,       out_fade_option,   map_option,
-                                              symbols_option,  zp_option};
+                                              symbols_option,  zp_option,         crunch_option,     disk_name_option,
+                                              disk_id_option,  file_name_option};
 
 // The map on standard output, or on standard error when the program goes to standard output.
 void print_map(const std::vector<memory_range>& map, bool to_errors)
@@ -140,6 +147,57 @@ int build_show(const show_choice& show, const c64_picture_file& picture, const f
     return exit_success;
 }
 
+// The disk's names: the defaults of the output's name, each option checked. An exit status.
+int read_disk_names(const command_entry& entry, const parsed_command& command, std::string_view output,
+                    std::optional<disk_names>& names)
+{
+    const bool disk = is_disk_image_path(output);
+    struct name_option {
+        const option_entry& option;
+        std::string disk_names::*field;
+        std::size_t length;
+    };
+    const name_option name_options[] = {{disk_name_option, &disk_names::disk_name, 16},
+                                        {disk_id_option, &disk_names::disk_id, 2},
+                                        {file_name_option, &disk_names::file_name, 16}};
+    if (disk)
+        names = default_disk_names(output);
+    for (const name_option& o : name_options) {
+        const auto value = option_value(command, o.option.name);
+        if (!value)
+            continue;
+        if (!disk)
+            return usage_error(entry, std::string(o.option.name) + " needs -o OUT.d64");
+        if (const std::string problem = disk_name_problem(*value, o.length); !problem.empty())
+            return usage_error(entry, std::string(o.option.name) + " " + problem + ", not " + std::string(*value));
+        (*names).*o.field = std::string(*value);
+    }
+    return exit_success;
+}
+
+// Writes the program (crunched with --crunch) as a .prg or on a disk image; the crunch's sizes
+// on standard output (standard error when the program goes there). An exit status.
+int write_program(const parsed_command& command, const std::string& output, const std::optional<disk_names>& disk,
+                  std::vector<std::uint8_t> prg)
+{
+    std::string error;
+    if (command.flags.contains(crunch_option.name)) {
+        crunched_program crunched;
+        if (!crunch_program(prg, crunched, error))
+            return failure(error);
+        const std::string line = crunch_sizes_text(prg.size(), crunched.prg.size()) + "\n";
+        std::fputs(line.c_str(), output == "-" ? stderr : stdout);
+        prg = std::move(crunched.prg);
+    }
+    if (disk) {
+        if (!write_disk_image(output, prg, *disk, error))
+            return failure(error);
+    } else if (!write_output(output, prg, error)) {
+        return failure(error);
+    }
+    return exit_success;
+}
+
 int run(const command_entry& entry, const parsed_command& command)
 {
     if (command.positional.size() != 2)
@@ -149,6 +207,9 @@ int run(const command_entry& entry, const parsed_command& command)
         return usage_error(entry, "the program file is missing: -o OUT.prg");
     show_choice show;
     if (const int status = read_show_choice(entry, command, show); status != exit_success)
+        return status;
+    std::optional<disk_names> disk;
+    if (const int status = read_disk_names(entry, command, *output, disk); status != exit_success)
         return status;
     int delay_ms = default_program_delay_ms;
     if (const auto delay = option_value(command, delay_option.name)) {
@@ -196,8 +257,9 @@ int run(const command_entry& entry, const parsed_command& command)
     if (const auto symbols = option_value(command, symbols_option.name))
         if (!write_output(std::string(*symbols), vice_labels_text(program.labels), error))
             return failure(error);
-    if (!write_output(std::string(*output), program.prg, error))
-        return failure(error);
+    if (const int status = write_program(command, std::string(*output), disk, std::move(program.prg));
+        status != exit_success)
+        return status;
     if (command.flags.contains(map_option.name)) {
         print_map(program.map, map_to_errors);
         std::fputs(footprint_lines.c_str(), map_to_errors ? stderr : stdout);
@@ -211,7 +273,7 @@ const command_entry prg_command{
     "prg",
     "dusklet-fade prg PICTURE FADE -o OUT.prg [--in-place] [--fade-out] [--delay MS] [--fade-table ladder|smooth|FILE | --ladder FILE]\n"
     "       [--palette FILE] [--sid TUNE.sid [--song N]] [--out-fade same|FADE2 [--hold key|SECONDS]] [--zp ADDR] [--map]\n"
-    "       [--symbols FILE]",
+    "       [--symbols FILE] [--crunch] [--disk-name NAME] [--disk-id ID] [--file-name NAME]",
     "Writes a C64 program that shows PICTURE and plays the fade of the fadedata file FADE in\n"
     "C64 colours: each cell steps through darker colours of its fade table instead of blending\n"
     "with black. PICTURE is a Koala (.koa, .kla) or Advanced Art Studio (.art, .aas, .hpi) file,\n"
@@ -260,6 +322,17 @@ const command_entry prg_command{
     "  --map          print the program's memory map: what lies where, and what is free; with\n"
     "                 --sid also the tune's measured footprint and the frame budget\n"
     "  --symbols FILE write the program's labels as a VICE monitor label file\n"
+    "  --crunch       write it crunched: a self-extracting program that loads at $0801 and\n"
+    "                 starts with SYS 2061 too, decrunches itself (in about a second) and\n"
+    "                 runs the same program; prints the sizes before and after\n"
+    "\n"
+    "An OUT name ending in .d64 writes a disk image with the program on it, made by cc1541\n"
+    "(LOAD\"*\",8,1 and RUN). By default the disk's name and the program's file name are\n"
+    "OUT's name without .d64 (16 characters at most) and its id is their first two characters:\n"
+    "  --disk-name NAME  the disk's name, up to 16 characters\n"
+    "  --disk-id ID      the disk's id, 2 characters\n"
+    "  --file-name NAME  the program's file name on the disk, up to 16 characters\n"
+    "Names hold letters (shown as capitals), digits, space and !$%&'()*+-./:;<=>? only.\n"
     "\n"
     "The program is planned around the tune, if any: it switches BASIC and\n"
     "the KERNAL off (a tune may load at $e000-$fff9) and uses no ROM routine. The tune's init\n"
