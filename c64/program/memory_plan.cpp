@@ -190,7 +190,7 @@ std::string show_tune_clash(const psid_tune& tune)
 }
 
 bool plan_show_memory(bool hires, int player_count, const psid_tune* tune, const tune_footprint* footprint,
-                      show_memory_plan& plan, std::string& reason)
+                      show_memory_plan& plan, std::string& reason, int rate_code_size)
 {
     plan = show_memory_plan{};
     plan.player_count = player_count;
@@ -201,6 +201,15 @@ bool plan_show_memory(bool hires, int player_count, const psid_tune* tune, const
         return false;
     if (!place_bank(plan, reason) || !place_players(hires, plan, reason))
         return false;
+    if (rate_code_size > 0) {
+        plan.rate_code = first_fit(plan, rate_code_size);
+        if (plan.rate_code < 0) {
+            reason = "there is no room below $d000 for the code that plays the tune at its CIA rate (" +
+                     std::to_string(rate_code_size) + " bytes)";
+            return false;
+        }
+        plan.used.push_back({plan.rate_code, plan.rate_code + rate_code_size, "the tune's rate code (CIA timing)"});
+    }
     if (tune != nullptr && !place_tune_move(*tune, plan, reason))
         return false;
     plan.file_end = show_code_end();

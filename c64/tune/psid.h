@@ -47,3 +47,15 @@ std::string psid_song_count_problem(const psid_tune& tune, int song);
 
 // The tune's clock from its header's flags (bits 2-3): 1 PAL, 2 NTSC, 0 either or unknown.
 int psid_clock(const psid_tune& tune);
+
+// The CPU clocks of the C64s a tune is made for: PAL (985,248 Hz) and NTSC (1,022,727 Hz).
+inline constexpr double psid_pal_hz = 985'248.0;
+inline constexpr double psid_ntsc_hz = 1'022'727.0;
+
+// The latch of CIA 1's timer A a PSID player leaves for a CIA-timed tune, and the tune has
+// unless its init writes another: the KERNAL's 60 Hz, $4025 for a PAL tune (or one for
+// either), $4295 for an NTSC tune.
+int psid_default_timer_latch(const psid_tune& tune);
+
+// The clock the tune is made for, in Hz: NTSC for an NTSC tune, else PAL.
+double psid_clock_hz(const psid_tune& tune);
