@@ -53,6 +53,10 @@ TEST(show_tune, plays_the_song_asked_for_and_refuses_what_it_cannot_play)
     one_song.songs = one_song.start_song = 1;
     psid_tune by_cia = small_tune({});
     by_cia.speed = 0x4;  // song 3
+    psid_tune by_cia_once = small_tune({});  // init: lda #$19 / sta $dc0e (one-shot), then the play routine's rts
+    by_cia_once.speed = 0x4;
+    by_cia_once.init = by_cia_once.load + 0x10;
+    std::ranges::copy(std::vector<std::uint8_t>{0xa9, 0x19, 0x8d, 0x0e, 0xdc, 0x60}, by_cia_once.data.begin() + 0x10);
     psid_tune jams = small_tune({});
     jams.data[1] = jam;
     psid_tune jams_over_the_program = jams;  // where it cannot lie: not measured, the plan refuses it
@@ -69,8 +73,9 @@ TEST(show_tune, plays_the_song_asked_for_and_refuses_what_it_cannot_play)
         {small_tune({}), 3, 0x40, "", 3, 0x40},
         {small_tune({}), 4, std::nullopt, "the tune has 3 songs, not 4", 4, 0xf0},
         {one_song, 2, std::nullopt, "the tune has 1 song, not 2", 2, 0xf0},
-        {by_cia, 3, std::nullopt, "song 3 is timed by a CIA timer; the program plays tunes once per video frame only", 3,
-         0xf0},
+        {by_cia, 3, std::nullopt, "", 3, 0xf0},
+        {by_cia_once, 3, std::nullopt,
+         "song 3 is timed by a CIA timer, but its init sets CIA 1's timer A to run once, not continuously", 3, 0xf0},
         {by_cia, 0, std::nullopt, "", 2, 0xf0},
         {jams, 0, std::nullopt, "the tune cannot be measured: ", 2, 0xf0},
         {jams_over_the_program, 0, std::nullopt, "", 2, 0xf0},
