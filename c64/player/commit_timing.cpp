@@ -13,6 +13,7 @@ struct machine_timing {
     int lines;
     int calls_per_interrupt;  // the tune's play calls in the worst interrupt
     const tune_slots* slots = nullptr;  // a CIA-timed tune's further interrupts
+    std::array<bool, 312> slot_at{};    // by line: one of them comes there
     long slot_load = 0;                 // the cycles of each of them
     long slot_cycles = 0;               // ... less its calls: the rate code's own
 };
@@ -52,10 +53,8 @@ struct beam {
         free = machine.cycles_per_line - (is_bad_line(in_frame) ? bad_line_stall : 0);
         if (in_frame == buffered_switch_line)
             pending += interrupt;
-        else if (machine.slots != nullptr)
-            for (int k = 1; k < machine.slots->count; ++k)
-                if (machine.slots->lines[static_cast<std::size_t>(k)] == in_frame)
-                    pending += machine.slot_load;
+        else if (machine.slot_at[static_cast<std::size_t>(in_frame)])
+            pending += machine.slot_load;
         const long taken = std::min(pending, free);
         pending -= taken;
         free -= taken;
@@ -134,6 +133,8 @@ commit_start latest_commit_line(const fade_grid& grid, const commit_load& load)
         if (const tune_slots& slots = load.slots[i]; slots.count > 0) {
             machines[i].calls_per_interrupt = slots.calls_per_slot;
             machines[i].slots = &slots;
+            for (int k = 1; k < slots.count; ++k)
+                machines[i].slot_at[static_cast<std::size_t>(slots.lines[static_cast<std::size_t>(k)])] = true;
             machines[i].slot_load = load.play_cycles * slots.calls_per_slot + load.slot_cycles;
             machines[i].slot_cycles = load.slot_cycles;
         }

@@ -6,6 +6,7 @@
 
 #include "c64/program/fade_program.h"
 #include "c64/program/program_code.h"
+#include "c64/program/show_rate.h"
 
 #include "c64_layout.h"
 #include "c64_show.h"
@@ -110,7 +111,8 @@ std::vector<memory_label> show_program_labels(const show_memory_plan& plan, std:
     labels.push_back({plan.bank.screen_b, "screen_b"});
     labels.push_back({plan.bank.bitmap, "bitmap"});
     if (plan.rate_code != 0)
-        labels.push_back({plan.rate_code, "tune_rate"});
+        for (const memory_label& label : rate_code_labels(plan.rate_code))
+            labels.push_back(label);
     if (tune != nullptr) {
         labels.push_back({tune->load, "tune"});
         labels.push_back({tune->init, "tune_init"});

@@ -174,6 +174,7 @@ void write_irq(code_writer& c)
     c.op(pla);
     c.op(tax);
     c.op(pla);
+    c.label("rti");
     c.op(rti);
 }
 
@@ -331,4 +332,12 @@ std::vector<std::uint8_t> rate_code_bytes(const tune_rate& rate, int origin, int
         throw std::logic_error("the rate code outgrew rate_code_size");
     c.bytes.resize(static_cast<std::size_t>(rate_code_size), 0);
     return c.bytes;
+}
+
+std::vector<memory_label> rate_code_labels(int origin)
+{
+    code_writer c{origin, {}, {}, {}};
+    write_main(c);
+    write_irq(c);
+    return {{c.labels.at("main"), "tune_rate"}, {c.labels.at("irq"), "tune_rate_irq"}, {c.labels.at("rti"), "tune_rate_rti"}};
 }

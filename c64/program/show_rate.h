@@ -16,6 +16,7 @@
 // by the frame.
 #pragma once
 
+#include "c64/machine/memory_map.h"
 #include "c64/player/commit_timing.h"
 #include "c64/tune/psid.h"
 #include "c64/tune/tune_footprint.h"
@@ -55,3 +56,7 @@ std::string tune_rate_text(const tune_rate& rate);
 
 // The rate code at origin (rate_code_size bytes) for the tune's play routine at play.
 std::vector<std::uint8_t> rate_code_bytes(const tune_rate& rate, int origin, int play);
+
+// The rate code's entries at origin, for a label file: tune_rate (called once per frame),
+// tune_rate_irq (its interrupt) and tune_rate_rti (where that interrupt returns).
+std::vector<memory_label> rate_code_labels(int origin);
