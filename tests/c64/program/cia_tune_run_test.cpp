@@ -1,9 +1,10 @@
 // `dusklet-fade prg --sid` with CIA-timed tunes and tunes the measurement
 // once refused, run from SYS 2061 on the test model (bad lines, PAL and
-// NTSC), every video frame watched (frame_check.h): the fade completes with
-// every frame clean while the tune plays at its own rate, counted by its
+// NTSC), every video frame watched (frame_check.h): the fade completes at
+// its pace with every frame clean while the tune plays at its own rate, counted by its
 // play calls (and its SID writes, one per call) a second and per video
-// frame.  Tunes (tunes/cia_tune.asm): init programs CIA 1's timer A for 2
+// frame; where the steps are too heavy beside the tune's interrupts, the
+// tool must say so.  Tunes (tunes/cia_tune.asm): init programs CIA 1's timer A for 2
 // or 4 calls a PAL frame (one of them with 2,400-cycle calls, 150 cells
 // changing beside it), or leaves the PSID default (60 a second); a tune
 // timed by the frame that runs LAX #0, and one whose init writes into the
@@ -31,9 +32,11 @@ namespace {
 struct cia_case {
     const char* name;
     const char* tune;
+    bool hires;  // an Art Studio picture, else Koala
     video_standard video;
     int load;             // cells changing per step; 0: a dissolve
     double calls_per_second;  // the tune's rate in real time
+    bool too_heavy = false;   // the steps are too heavy for the tune's interrupts: the tool must say so
 };
 
 fade_grid make_grid(int load)
@@ -66,21 +69,25 @@ class cia_tune_run : public ::testing::TestWithParam<cia_case> {};
 TEST_P(cia_tune_run, plays_the_tune_at_its_rate_beside_a_clean_fade)
 {
     const cia_case& c = GetParam();
-    const c64_picture picture = random_picture(4);
-    const std::string picture_file = write_scratch_file("picture.koa", koala_file_bytes(picture));
+    const picture_kind kind = c.hires ? picture_kind::art_studio : picture_kind::koala;
+    const c64_picture picture = random_picture(c.hires ? 5 : 4);
+    const std::string picture_file = c.hires ? write_scratch_file("picture.art", art_studio_file_bytes(picture))
+                                             : write_scratch_file("picture.koa", koala_file_bytes(picture));
     const fade_grid grid = make_grid(c.load);
     const std::string out = scratch_dir() + "/cia.prg", labels_path = scratch_dir() + "/cia.lbl";
     const program_result made =
         run_program(DUSKLET_FADE_BINARY, {"prg", picture_file, grid_path("cia.fade", grid), "-o", out, "--delay", "40",
                                           "--sid", tune_path(c.tune), "--symbols", labels_path});
     ASSERT_EQ(made.exit_status, 0) << made.errors;
-    EXPECT_EQ(made.errors.find("half-drawn"), std::string::npos) << "the cases are ones the tool promises clean";
+    // Where the tool does not warn of half-drawn cells, every frame must be clean.
+    const bool warned = made.errors.find("half-drawn") != std::string::npos;
+    EXPECT_EQ(warned, c.too_heavy) << made.errors;
     const auto labels = read_vice_label_file(labels_path);
     const std::uint16_t play = labels.at("tune_play");
 
     const c64_fade_settings settings{fade_in, default_ladder};
     auto check = make_frame_check(preview_frame_count + 1, [&](int index, frame_pixels& pixels) {
-        ASSERT_TRUE(c64_frame_colours(picture_kind::koala, picture, grid, settings, index, pixels));
+        ASSERT_TRUE(c64_frame_colours(kind, picture, grid, settings, index, pixels));
     });
     auto m = std::make_unique<c64_machine>();
     machine_boot_options boot;
@@ -103,12 +110,33 @@ TEST_P(cia_tune_run, plays_the_tune_at_its_rate_beside_a_clean_fade)
     machine_run_until_raster(*m, std::max<std::uint64_t>(machine_frame(*m), 300), 0);
     ASSERT_EQ(m->fault.kind, machine_fault_kind::none) << machine_fault_text(m->fault);
     ASSERT_GE(check->current, last_distinct) << check->first_problem;
-    EXPECT_EQ(check->frames_mixed, 0u) << check->first_problem;
-    EXPECT_EQ(check->half_drawn_cells, 0u) << check->first_problem;
+    if (!warned) {
+        EXPECT_EQ(check->frames_mixed, 0u) << check->first_problem;
+        EXPECT_EQ(check->half_drawn_cells, 0u) << check->first_problem;
+    }
 
-    // The rate: the calls of the frames from the first call on, against the frames' time.
+    // The fade's pace: 40 ms a fade frame (two PAL frames), never faster (but for the part of a
+    // video frame by which the machines' frames differ); exactly for a dissolve, whose steps are light.
     const video_timing timing = timing_of(c.video);
     const double clock = c.video == video_standard::pal ? 985248.6 : 1022727.3;
+    const double video_ms = 1000.0 * timing.cycles_per_frame() / clock, step_ms = 2 * 1000.0 * 19656 / 985248.6;
+    int first_change = -1, last_change = -1;
+    for (int frame = 1; frame <= preview_frame_count; ++frame)
+        if (!pictures_equal(*check, frame, frame - 1)) {
+            first_change = first_change < 0 ? frame : first_change;
+            last_change = frame;
+        }
+    ASSERT_GT(last_change, first_change);
+    const double average = static_cast<double>(check->first_shown[static_cast<std::size_t>(last_change)] -
+                                               check->first_shown[static_cast<std::size_t>(first_change)]) *
+                           video_ms / (last_change - first_change);
+    EXPECT_GE(average * (last_change - first_change), (last_change - first_change) * step_ms - video_ms)
+        << "ms per fade frame";
+    if (c.load == 0) {
+        EXPECT_NEAR(average, step_ms, step_ms * 0.01 + video_ms / 10) << "ms per fade frame";
+    }
+
+    // The rate: the calls of the frames from the first call on, against the frames' time.
     const auto first = static_cast<std::size_t>(
         std::ranges::find_if(calls_by_frame, [](std::uint32_t n) { return n > 0; }) - calls_by_frame.begin());
     const std::size_t last = calls_by_frame.size() - 1;
@@ -134,15 +162,19 @@ TEST_P(cia_tune_run, plays_the_tune_at_its_rate_beside_a_clean_fade)
 
 INSTANTIATE_TEST_SUITE_P(
     model, cia_tune_run,
-    ::testing::Values(cia_case{"timer_2x_pal", "cia_2x.sid", video_standard::pal, 250, 985248.0 / 0x2664},
-                      cia_case{"timer_4x_pal", "cia_4x.sid", video_standard::pal, 500, 985248.0 / 0x1332},
-                      cia_case{"timer_4x_ntsc", "cia_4x.sid", video_standard::ntsc, 500, 985248.0 / 0x1332},
-                      cia_case{"timer_4x_heavy_pal", "cia_4x_heavy.sid", video_standard::pal, 150, 985248.0 / 0x1332},
-                      cia_case{"timer_4x_heavy_ntsc", "cia_4x_heavy.sid", video_standard::ntsc, 150, 985248.0 / 0x1332},
-                      cia_case{"default_timer_pal", "cia_default.sid", video_standard::pal, 0, 985248.0 / 0x4026},
-                      cia_case{"default_timer_ntsc", "cia_default.sid", video_standard::ntsc, 250, 985248.0 / 0x4026},
-                      cia_case{"lax_zero_pal", "lax_zero.sid", video_standard::pal, 0, 985248.0 / 19656},
-                      cia_case{"basic_line_writer_ntsc", "basic_line.sid", video_standard::ntsc, 0,
+    ::testing::Values(cia_case{"timer_2x_pal", "cia_2x.sid", false, video_standard::pal, 250, 985248.0 / 0x2664},
+                      cia_case{"timer_4x_pal", "cia_4x.sid", false, video_standard::pal, 500, 985248.0 / 0x1332},
+                      cia_case{"timer_4x_ntsc", "cia_4x.sid", false, video_standard::ntsc, 500, 985248.0 / 0x1332},
+                      cia_case{"art_studio_timer_4x_ntsc", "cia_4x.sid", true, video_standard::ntsc, 1000, 985248.0 / 0x1332},
+                      cia_case{"timer_4x_heavy_pal", "cia_4x_heavy.sid", false, video_standard::pal, 150, 985248.0 / 0x1332},
+                      cia_case{"timer_4x_heavy_ntsc", "cia_4x_heavy.sid", false, video_standard::ntsc, 150, 985248.0 / 0x1332},
+                      // Beside the heavy tune's 4 interrupts, 333 cells a step are more than NTSC's frame holds.
+                      cia_case{"timer_4x_heavy_ntsc_too_heavy", "cia_4x_heavy.sid", false, video_standard::ntsc, 333,
+                               985248.0 / 0x1332, true},
+                      cia_case{"default_timer_pal", "cia_default.sid", false, video_standard::pal, 0, 985248.0 / 0x4026},
+                      cia_case{"default_timer_ntsc", "cia_default.sid", false, video_standard::ntsc, 250, 985248.0 / 0x4026},
+                      cia_case{"lax_zero_pal", "lax_zero.sid", false, video_standard::pal, 0, 985248.0 / 19656},
+                      cia_case{"basic_line_writer_ntsc", "basic_line.sid", false, video_standard::ntsc, 0,
                                985248.0 / 19656}),
     [](const ::testing::TestParamInfo<cia_case>& info) { return std::string(info.param.name); });
 
