@@ -110,7 +110,8 @@ enum : std::uint8_t {
 
 // main: from the show program's interrupt, once per video frame (its registers saved there):
 // takes the vector, sets the machine's count, the next interrupt and makes the calls due.
-// Cycles: about 110 besides the calls.
+// In: nothing. Out: the calls due made. Changes A, X, Y.
+// Cycles: about 175 (next_slot and due_calls included), and 9 a call besides the call's own.
 void write_main(code_writer& c)
 {
     c.label("main");
@@ -131,7 +132,9 @@ void write_main(code_writer& c)
 // irq: every raster interrupt from the first frame on: the show program's (slot 0) goes on to
 // it, a further one acknowledges itself, sets the next, makes the calls due and, for one in the
 // border above row 0 that ran into the picture, moves arm_from to where it ended, as the show
-// program's interrupt does. Keeps A, X, Y. Cycles: about 130 besides the calls.
+// program's interrupt does. In: the interrupt. Keeps A, X, Y.
+// Cycles: about 210 from the interrupt's 7 to the RTI (next_slot and due_calls included), 235
+// for one above row 0, and 9 a call besides the call's own.
 void write_irq(code_writer& c)
 {
     c.label("irq");
@@ -178,10 +181,12 @@ void write_irq(code_writer& c)
     c.op(rti);
 }
 
-// next_slot: X = this interrupt's slot; sets the raster compare ($d012, $d011 bit 7) for the
-// next one (slot_next; 0: the show program's). Changes A, X, Y. Cycles: about 50.
-// due_calls: adds the machine's step to the sum and calls the tune for each whole call.
-// Changes A, X, Y. Cycles: about 40 besides the calls.
+// next_slot: In: X = this interrupt's slot. Out: the raster compare ($d012, then $d011 bit 7)
+// at the next one's line, slot_next its slot (0: the show program's). Changes A, X, Y.
+// Cycles: about 61 with its JSR.
+// due_calls: In: nothing. Out: the machine's step added to the sum, the tune called for each
+// whole call in it. Changes A, X, Y (and what the tune changes).
+// Cycles: about 65 with its JSR, and 9 a call besides the call's own.
 void write_routines(code_writer& c, int play)
 {
     c.label("next_slot");

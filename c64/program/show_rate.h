@@ -26,9 +26,10 @@
 #include <string>
 #include <vector>
 
-// The rate code's own cycles in an interrupt besides the tune's calls (counted from its code,
-// with the interrupt's 7 and a margin).
-inline constexpr long rate_slot_cycles = 160;
+// The rate code's own cycles in an interrupt besides the tune's calls: about 235 at most with
+// the interrupt's 7 and the RTI, and 9 a call (counted from its code, c64/program/show_rate.cpp),
+// with a margin.
+inline constexpr long rate_slot_cycles = 260;
 inline constexpr int rate_code_size = 0x180;
 
 struct tune_rate {

@@ -21,7 +21,7 @@ struct psid_tune {
     int load = 0;        // the address of the first byte of data
     int end = 0;         // one past the last
     int init = 0;        // called with the song number - 1 in A
-    int play = 0;        // called once per video frame
+    int play = 0;        // called once per video frame, or at the rate of CIA 1's timer
     int songs = 1;       // 1..256
     int start_song = 1;  // 1..songs
     std::uint32_t speed = 0;  // bit n: song n + 1 (bit 31 for songs 32 and up) is timed by CIA 1
