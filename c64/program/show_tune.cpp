@@ -133,6 +133,8 @@ show_tune_check check_show_tune(const psid_tune& tune, int requested_song, std::
         check.error = "the tune cannot be measured: " + reason;
         return check;
     }
+    if (check.footprint.play_calls == 0)  // not measured: the plan refuses it, with its reason
+        check.footprint.timer_latch = psid_default_timer_latch(tune);
     leave_out_basic_line(check.footprint);
     if (const std::string problem = tune_rate_of(tune, check.song, check.footprint, check.rate); !problem.empty()) {
         check.error = "song " + std::to_string(check.song) + " is timed by a CIA timer, but " + problem;

@@ -63,6 +63,8 @@ TEST(show_tune, plays_the_song_asked_for_and_refuses_what_it_cannot_play)
     jams_over_the_program.load = jams_over_the_program.init = 0x0700;
     jams_over_the_program.play = 0x0701;
     jams_over_the_program.end = 0x0900;
+    psid_tune cia_over_the_program = jams_over_the_program;
+    cia_over_the_program.speed = 0x2;
     std::vector<std::uint8_t> every_fifth;
     for (int address = 0x02; address < 0x100; address += 5) {
         every_fifth.push_back(sta_zp);
@@ -79,6 +81,7 @@ TEST(show_tune, plays_the_song_asked_for_and_refuses_what_it_cannot_play)
         {by_cia, 0, std::nullopt, "", 2, 0xf0},
         {jams, 0, std::nullopt, "the tune cannot be measured: ", 2, 0xf0},
         {jams_over_the_program, 0, std::nullopt, "", 2, 0xf0},
+        {cia_over_the_program, 0, std::nullopt, "", 2, 0xf0},  // not measured: the default rate
         {small_tune(stores_to({0xf2})), 0, std::nullopt, "", 2, 0xfb},
         {small_tune(stores_to({0xf2, 0xfb})), 0, std::nullopt, "", 2, 0xf6},
         {small_tune(stores_to({0xf2})), 0, 0xf0, "the tune uses the zero page at $f2, inside --zp $f0-$f4", 2, 0xf0},
