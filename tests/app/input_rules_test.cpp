@@ -109,6 +109,11 @@ TEST(input_rules, editing_keys)
         {keysym(SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL), edit_action::none},
         {keysym(SDLK_l, SDL_SCANCODE_L, KMOD_NONE), edit_action::c64_fade_table},
         {keysym(SDLK_l, SDL_SCANCODE_L, KMOD_LCTRL), edit_action::none},
+        {keysym(SDLK_v, SDL_SCANCODE_V, KMOD_NONE), edit_action::frame_view},
+        {keysym(SDLK_v, SDL_SCANCODE_V, KMOD_LCTRL), edit_action::none},
+        {keysym(SDLK_m, SDL_SCANCODE_M, KMOD_NONE), edit_action::cost_page},
+        {keysym(SDLK_m, SDL_SCANCODE_M, KMOD_LALT), edit_action::none},
+        {keysym(SDLK_F3, SDL_SCANCODE_F3, KMOD_NONE), edit_action::frames_help},
     };
     for (const row& r : rows)
         EXPECT_EQ(edit_key_for(r.key).action, r.action) << SDL_GetKeyName(r.key.sym) << " mod " << r.key.mod;
