@@ -29,7 +29,7 @@ inline constexpr std::array<help_key_type, 15> frames_help_keys{{
 inline constexpr std::array<std::string_view, 5> frames_help_notes{
     "The frame view shows each frame as dusklet-fade frame writes it (with --c64 when the C64",
     "colours are on). The cost page draws the cells fading and the cycles each step of the C64",
-    "program needs on PAL and NTSC against its budget at the preview's delay (white line);",
+    "program needs on PAL and NTSC against its budget at the preview delay (the white line):",
     "yellow steps slow the fade down, by a video frame for each mark below them. It needs a",
     "C64 picture (Koala or Art Studio) as the background.",
 };

@@ -70,8 +70,8 @@ void draw_cells_strip(const fade_costs& costs)
     }
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     fill_rects(bars);
-    draw_text(8, cost_cells_strip.y, "cells");
-    draw_text(8, cost_cells_strip.y + cost_cells_strip.h - 8, "1000");
+    draw_text(8, cost_cells_strip.y, "1000");
+    draw_text(8, cost_cells_strip.y + cost_cells_strip.h - 8, "cells");
 }
 
 // One machine's strip: the cycles each step needs, scaled so that the budget and the dearest

@@ -73,7 +73,7 @@ std::vector<std::string> fade_cost_lines(const fade_costs& costs)
     for (std::size_t m = 0; m < machine_count; ++m) {
         const int frames = costs.frames_per_step[m];
         std::string line = std::string(cost_machines[m].name) + ": " + std::to_string(frames) + " frame" +
-                           (frames == 1 ? "" : "s") + " a step, " + with_commas(costs.available[m]) + " cycles; ";
+                           (frames == 1 ? "" : "s") + " a step, " + with_commas(costs.available[m]) + " cycles - ";
         if (costs.slow_frames[m] == 0)
             line += "every step fits";
         else

@@ -150,13 +150,13 @@ TEST_F(frame_view, every_frame_is_the_one_dusklet_fade_frame_writes)
 
 TEST_F(frame_view, the_cost_page_shows_the_c64_library_figures_and_opens_a_frame)
 {
-    // 600 cells fade at once from frame 100: too many for one PAL frame a step.
+    // 950 cells fade at once from frame 100: too many for one PAL frame a step.
     std::vector<std::uint8_t> grid(fade_cell_count);
     for (int i = 0; i < fade_cell_count; ++i)
-        grid[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i < 600 ? 100 : 140 + (i * 37) % 100);
+        grid[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i < 950 ? 100 : 140 + (i * 37) % 100);
     ASSERT_NO_FATAL_FAILURE(start(grid));
     for (int i = 0; i < 20; ++i)  // delay 40 -> 20 ms: one PAL frame a step
-        press("plus");
+        press("KP_Add");
     ASSERT_TRUE(wait_for_screen([](const screenshot& s) { return text_mismatch(s, 510, 68, "speed:80").empty(); }));
 
     c64_picture picture;
