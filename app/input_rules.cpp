@@ -133,7 +133,7 @@ edit_key edit_key_for(const SDL_Keysym& key)
         return {edit_action::c64_fade_table};
     case SDLK_v:
         return {edit_action::frame_view};
-    case SDLK_m:
+    case SDLK_k:
         return {edit_action::cost_page};
     case SDLK_F3:
         return {edit_action::frames_help};

@@ -81,7 +81,7 @@ struct edit_key {
 // digits 1..9 (by keycode or by their place on the keyboard, the keypad's too) fill the grid with
 // a shape, with Shift reversed; r reverse, x mirror-x, y mirror-y, t stretch, . and , shift by
 // +1 and -1; f flood fill; F2 the second help page; c the C64 colour preview on or off, l its
-// next fade table; v the frame view, m the cost page, F3 their help page. Nothing
+// next fade table; v the frame view, k the cost page, F3 their help page. Nothing
 // for a key of the original table, and nothing for the keys other than undo and redo while Ctrl,
 // Alt or the system key is held.
 edit_key edit_key_for(const SDL_Keysym& key);

@@ -1,5 +1,5 @@
 // The third help page, shown by F3: the keys of the frame view (key v) and
-// the cost page (key m), in the first page's style, until a key or a mouse
+// the cost page (key k), in the first page's style, until a key or a mouse
 // button is pressed.  The first two pages stay exactly as they are.
 #pragma once
 
@@ -19,11 +19,11 @@ inline constexpr std::array<help_key_type, 15> frames_help_keys{{
     {"space / enter", "frame view: fade-in / fade-out"},
     {"c / l / p", "frame view: C64 colours / fade table / scale"},
     {"ESC / v", "frame view: back to editing"},
-    {"m", "cost page: cycles a frame on PAL and NTSC"},
+    {"k", "cost page: cycles a frame on PAL and NTSC"},
     {"left click", "cost page: view that frame"},
     {"space / enter", "cost page: fade-in / fade-out"},
-    {"ESC / m", "cost page: back"},
-    {"m in the frame view", "cost page of its direction"},
+    {"ESC / k", "cost page: back"},
+    {"k in the frame view", "cost page of its direction"},
 }};
 
 inline constexpr std::array<std::string_view, 5> frames_help_notes{

@@ -12,7 +12,7 @@
 // last showed.
 //
 // A click on a strip opens the frame view at that frame; space and Return
-// switch between the fade-in's and the fade-out's costs; Escape, m, another
+// switch between the fade-in's and the fade-out's costs; Escape, k, another
 // key or closing the window goes back.
 #pragma once
 
@@ -55,5 +55,5 @@ void draw_cost_page(preview_mode mode);
 // Composes nothing afterwards.
 std::optional<frame_view_place> show_cost_page(preview_mode mode);
 
-// Key m: the cost page of the fade-in; a frame picked on it opens the frame view there.
+// Key k: the cost page of the fade-in; a frame picked on it opens the frame view there.
 void open_cost_page();

@@ -71,7 +71,7 @@ view_turn step_by_key(SDL_Keycode key, frame_view_place& place)
         editor_state.preview_scale = editor_state.preview_scale == 1 ? 2 : 1;
         turn = view_turn::new_ground;
         break;
-    case SDLK_m:
+    case SDLK_k:
         if (const auto picked = show_cost_page(place.mode))
             place = *picked;
         turn = view_turn::new_ground;

@@ -10,7 +10,7 @@
 // Keys while it shows: right / left one frame on or back, up / down sixteen,
 // Home / End the first (0) and the last frame (272); space the fade-in and
 // Return the fade-out of the same frame; c and l as in the editor (the C64
-// colours, their next table), p the scale; m the cost page, from which a
+// colours, their next table), p the scale; k the cost page, from which a
 // frame picked comes back here; the wheel steps one frame; holding the left
 // button and moving the mouse across the window scrubs (the left edge of
 // the picture area frame 0, its right edge 272).  Escape, v or closing the

@@ -111,8 +111,8 @@ TEST(input_rules, editing_keys)
         {keysym(SDLK_l, SDL_SCANCODE_L, KMOD_LCTRL), edit_action::none},
         {keysym(SDLK_v, SDL_SCANCODE_V, KMOD_NONE), edit_action::frame_view},
         {keysym(SDLK_v, SDL_SCANCODE_V, KMOD_LCTRL), edit_action::none},
-        {keysym(SDLK_m, SDL_SCANCODE_M, KMOD_NONE), edit_action::cost_page},
-        {keysym(SDLK_m, SDL_SCANCODE_M, KMOD_LALT), edit_action::none},
+        {keysym(SDLK_k, SDL_SCANCODE_K, KMOD_NONE), edit_action::cost_page},
+        {keysym(SDLK_k, SDL_SCANCODE_K, KMOD_LALT), edit_action::none},
         {keysym(SDLK_F3, SDL_SCANCODE_F3, KMOD_NONE), edit_action::frames_help},
     };
     for (const row& r : rows)

@@ -169,7 +169,7 @@ TEST_F(frame_view, the_cost_page_shows_the_c64_library_figures_and_opens_a_frame
     ASSERT_GT(costs.slow_frames[0], 0) << "the heavy stretch slows the fade on PAL";
     const std::vector<std::string> lines = fade_cost_lines(costs);
 
-    press("m");
+    press("k");
     screenshot page;
     ASSERT_TRUE(wait_for_screen(
         [&](const screenshot& s) {
