@@ -24,6 +24,7 @@ inline constexpr std::string_view picture_dialog_filter =
     "|all files (*)|*"
     "|C64 pictures (*.koa;*.kla;*.art;*.aas;*.hpi)|*.koa;*.kla;*.art;*.aas;*.hpi";
 inline constexpr std::string_view fadedata_filter = "fade data (*.fade;*.bin)|*.fade;*.bin|all files (*)|*";
+inline constexpr std::string_view program_filter = "C64 program (*.prg)|*.prg|all files (*)|*";
 
 // The choices of a filter string in their order; a description without patterns is dropped.
 std::vector<filter_choice> parse_dialog_filter(std::string_view filter);

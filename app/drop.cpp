@@ -5,6 +5,7 @@
 #include "editor/editor_state.h"
 #include "editor/fadedata.h"
 #include "editor/fatal.h"
+#include "editor/given_tune.h"
 #include "base/file_io.h"
 #include "base/utf8_path.h"
 #include "core/drop_rules.h"
@@ -72,7 +73,7 @@ dropped_file use_of(const std::string& file_name)
     }
     // The content is read only for a file that its name does not explain, and only as far as
     // the rules need it: a table first, then, unless its size makes it a grid, a picture.
-    if (facts.regular_file && !has_picture_name(file_name)) {
+    if (facts.regular_file && !has_picture_name(file_name) && !has_tune_name(file_name)) {
         if (facts.size <= max_fade_table_file_size)
             facts.fade_table_text = read_as_fade_table(file_name, file.table);
         if (!facts.fade_table_text && facts.size != static_cast<std::uintmax_t>(fade_cell_count))
@@ -136,12 +137,13 @@ void use_dropped_files(const std::vector<std::string>& files)
         uses.push_back(dropped.back().use);
     }
     const drop_choice choice = choose_dropped(uses);
-    if (!choice.picture && !choice.grid && !choice.fade_table && !choice.palette) {
+    if (!choice.picture && !choice.grid && !choice.fade_table && !choice.palette && !choice.tune) {
         report_unusable(files);
         return;
     }
     for (std::size_t i = 0; i < files.size(); ++i)
-        if (i != choice.picture && i != choice.grid && i != choice.fade_table && i != choice.palette)
+        if (i != choice.picture && i != choice.grid && i != choice.fade_table && i != choice.palette &&
+            i != choice.tune)
             console_line("Ignoring dropped file \"" + files[i] + "\".");
     // The palette first, so that a picture dropped with it is read in it. Without one, an image
     // that is the background now is read again in the new palette.
@@ -164,6 +166,11 @@ void use_dropped_files(const std::vector<std::string>& files)
         const std::string& file = files[*choice.fade_table];
         console_line("Loading fade table file \"" + file + "\"...done.");
         take_given_fade_table(file, dropped[*choice.fade_table].table);
+    }
+    if (choice.tune) {
+        std::string error;
+        if (!take_tune_file(files[*choice.tune], error))
+            report_error(error);
     }
     redraw_screen();
 }

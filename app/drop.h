@@ -2,8 +2,8 @@
 // DROPFILE per file and DROPCOMPLETE; the files are collected and used when
 // the drop is complete: the first picture becomes the background, as through
 // the b dialog, the first fadedata file the grid, as through the o dialog
-// (one undo step), and the first fade table file the table of the C64
-// colours.  A drop with nothing usable shows an error box and changes
+// (one undo step), the first fade table file the table of the C64
+// colours, and the first .sid file the tune of the C64 program.  A drop with nothing usable shows an error box and changes
 // nothing.
 #pragma once
 

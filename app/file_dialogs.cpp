@@ -78,3 +78,10 @@ void save_fadedata_dialog()
         act_on_chosen_name(editor_state.fadedata_filename, chosen, save_fadedata);
     finish_dialog();
 }
+
+bool choose_program_file(std::string& chosen)
+{
+    const bool confirmed = choose_file(file_dialog_kind::save_file, program_filter, chosen);
+    finish_dialog();
+    return confirmed;
+}

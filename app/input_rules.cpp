@@ -137,6 +137,10 @@ edit_key edit_key_for(const SDL_Keysym& key)
         return {edit_action::cost_page};
     case SDLK_F3:
         return {edit_action::frames_help};
+    case SDLK_w:
+        return {edit_action::write_program};
+    case SDLK_m:
+        return {edit_action::forget_tune};
     default:
         return {};
     }

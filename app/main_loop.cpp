@@ -6,10 +6,12 @@
 #include "app/history.h"
 #include "app/input_rules.h"
 #include "app/mouse_tools.h"
+#include "app/program_key.h"
 #include "app/recovery.h"
 #include "editor/editor_state.h"
 #include "editor/events.h"
 #include "editor/fadedata.h"
+#include "editor/given_tune.h"
 #include "editor/video.h"
 #include "core/preview_rules.h"
 #include "draw/cell_markers.h"
@@ -132,6 +134,12 @@ void handle_edit_key(const edit_key& edit)
         break;
     case edit_action::frames_help:
         show_frames_help();
+        break;
+    case edit_action::write_program:
+        write_c64_program();
+        break;
+    case edit_action::forget_tune:
+        forget_tune();
         break;
     case edit_action::none:
         break;

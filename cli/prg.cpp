@@ -7,8 +7,10 @@
 #include "cli/palette_option.h"
 #include "cli/fade_table_option.h"
 #include "base/file_io.h"
+#include "base/tune_file.h"
 #include "c64/program/fade_program.h"
 #include "c64/player/fade_player.h"
+#include "c64/program/show_file.h"
 #include "c64/program/show_program.h"
 #include "core/whole_number.h"
 
@@ -32,20 +34,6 @@ constexpr std::array<option_entry, 14> options{in_place_option, palette_option, 
                                               delay_option,    ladder_option,     fade_table_option, sid_option,
                                               song_option,     hold_option,       out_fade_option,   map_option,
                                               symbols_option,  zp_option};
-
-// A PSID file's size can be no more than its header and 64 KiB of data.
-constexpr std::size_t max_psid_file_size = psid_v2_header_size + 2 + 0x10000;
-
-bool load_tune_file(const std::string& path, psid_tune& tune, std::string& error)
-{
-    std::vector<std::uint8_t> bytes;
-    std::string reason;
-    if (!read_file_start(path, max_psid_file_size + 1, bytes, reason) || !parse_psid(bytes, tune, reason)) {
-        error = path + ": " + reason;
-        return false;
-    }
-    return true;
-}
 
 // The map on standard output, or on standard error when the program goes to standard output.
 void print_map(const std::vector<memory_range>& map, bool to_errors)
@@ -104,52 +92,50 @@ int read_show_choice(const command_entry& entry, const parsed_command& command, 
 }
 
 // The show program, with or without a tune and a sequence: clean frames on PAL and NTSC. An
-// exit status; map_lines gets what --map adds below the map.
+// exit status; map_lines gets what --map adds below the map. The tune is read and checked before
+// the second grid is read, so a refused tune is the error said first.
 int build_show(const show_choice& show, const c64_picture_file& picture, const fade_grid& grid,
                const c64_fade_settings& settings, int delay_ms, show_program& program, std::string& map_lines)
 {
     std::string error;
     psid_tune tune;
     show_tune_check check;
-    show_settings show_with;
-    show_with.delay_ms = delay_ms;
-    show_with.fade_in = settings;
+    show_request request;
+    request.delay_ms = delay_ms;
+    request.fade = settings;
+    request.song = show.song;
+    request.zero_page = show.zero_page;
     fade_grid second_grid = grid;
-    show_with.zero_page = show.zero_page.value_or(show_zero_page);
     if (show.tune_path) {
-        if (!load_tune_file(*show.tune_path, tune, error))
-            return failure(error);
+        if (!read_tune_file(*show.tune_path, tune, error))
+            return failure(*show.tune_path + ": " + error);
         check = check_show_tune(tune, show.song, show.zero_page);
         if (!check.error.empty())
             return failure(*show.tune_path + ": " + check.error);
-        show_with.tune = &tune;
-        show_with.song = check.song;
-        show_with.footprint = &check.footprint;
-        show_with.zero_page = check.zero_page;
+        request.tune = &tune;
+        request.tune_check = &check;
     }
     if (show.sequence) {
-        show_with.sequence = true;
-        show_with.hold_seconds = show.hold_seconds;
-        show_with.fade_out = settings;
-        show_with.fade_out.mode = fade_out;
+        request.sequence = true;
+        request.hold_seconds = show.hold_seconds;
         if (*show.out_fade != "same" && !load_grid_file(*show.out_fade, second_grid, error))
             return failure(error);
+        request.out_grid = &second_grid;
     }
-    if (!build_show_program(picture.kind, picture.picture, grid, second_grid, show_with, program, error)) {
+    show_file file;
+    if (!build_show_file(picture.kind, picture.picture, grid, request, file, error)) {
         const std::string named = show.tune_path ? *show.tune_path + ": " + error : error;
-        if (!program.map.empty()) {
+        if (!file.program.map.empty()) {
             const int status = failure(named + "; the memory map so far:");
-            print_map(program.map, true);
+            print_map(file.program.map, true);
             return status;
         }
         return failure(named);
     }
-    if (show.tune_path) {
-        const show_tune_report report = report_show_tune(check, program.worst_step_cycles, delay_ms);
-        map_lines = report.map_text;
-        if (!report.warning.empty())
-            std::fprintf(stderr, "WARNING: %s: %s\n", show.tune_path->c_str(), report.warning.c_str());
-    }
+    program = std::move(file.program);
+    map_lines = file.tune_lines;
+    if (!file.tune_warning.empty())
+        std::fprintf(stderr, "WARNING: %s: %s\n", show.tune_path->c_str(), file.tune_warning.c_str());
     return exit_success;
 }
 

@@ -35,6 +35,14 @@ bool has_palette_name(std::string_view file_name)
     return extension == ".vpl" || extension == ".gpl";
 }
 
+bool has_tune_name(std::string_view file_name)
+{
+    std::string extension(picture_extension(file_name));
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".sid";
+}
+
 dropped_use dropped_use_for(std::string_view file_name, const dropped_file_facts& facts)
 {
     if (!facts.regular_file)
@@ -43,6 +51,8 @@ dropped_use dropped_use_for(std::string_view file_name, const dropped_file_facts
         return dropped_use::picture;
     if (has_palette_name(file_name))
         return dropped_use::palette;
+    if (has_tune_name(file_name))
+        return dropped_use::tune;
     if (facts.fade_table_text)
         return dropped_use::fade_table;
     if (facts.size == static_cast<std::uintmax_t>(fade_cell_count))
@@ -62,6 +72,8 @@ drop_choice choose_dropped(std::span<const dropped_use> uses)
             choice.fade_table = i;
         if (uses[i] == dropped_use::palette && !choice.palette)
             choice.palette = i;
+        if (uses[i] == dropped_use::tune && !choice.tune)
+            choice.tune = i;
     }
     return choice;
 }

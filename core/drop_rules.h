@@ -1,4 +1,6 @@
 // What a file dropped on the editor's window is used as.  A file named as a
+// tune (.sid) is the tune of the C64 program (its reader decides whether it
+// is one the program can play); a file named as a
 // picture is a picture (its loader then decides whether it really is one); a
 // file named as a palette (.vpl, .gpl) is the palette C64-rule images are read
 // in from then on (its reader decides likewise); a
@@ -19,7 +21,7 @@
 #include <span>
 #include <string_view>
 
-enum class dropped_use { picture, grid, fade_table, palette, none };
+enum class dropped_use { picture, grid, fade_table, palette, tune, none };
 
 // True when the file name's extension is one of the picture types the editor reads
 // (.koa, .kla, .art, .aas, .hpi and the image library's own), in any case.
@@ -27,6 +29,9 @@ bool has_picture_name(std::string_view file_name);
 
 // True when the file name ends in .vpl (VICE) or .gpl (GIMP), in any case.
 bool has_palette_name(std::string_view file_name);
+
+// True when the file name ends in .sid, in any case.
+bool has_tune_name(std::string_view file_name);
 
 struct dropped_file_facts {
     bool regular_file = false;      // exists and is a file, not a folder
@@ -43,8 +48,9 @@ struct drop_choice {
     std::optional<std::size_t> grid;     // index of the first fadedata file, if any
     std::optional<std::size_t> fade_table;  // index of the first fade table file, if any
     std::optional<std::size_t> palette;     // index of the first palette file, if any
+    std::optional<std::size_t> tune;        // index of the first tune file, if any
 };
 
 // From the uses of the files of one drop, in order: the first picture, the first grid, the
-// first fade table and the first palette.
+// first fade table, the first palette and the first tune.
 drop_choice choose_dropped(std::span<const dropped_use> uses);

@@ -15,6 +15,7 @@ void set_editor_defaults()
     editor_state.c64_colours = false;
     editor_state.c64_fade_table = 0;
     editor_state.c64_given_table.reset();
+    editor_state.tune_worst_play_cycles = 0;
 }
 
 std::size_t c64_fade_table_count()

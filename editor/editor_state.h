@@ -4,6 +4,10 @@
 // The C64 colours follow one of a short list of fade tables: the built-in
 // ones (c64/colour/fade_tables.h) and, once a table file has been dropped on the
 // window, that file's table after them.
+//
+// A dropped .sid file is the tune of the C64 program the w key writes
+// (editor/given_tune.h keeps it); its worst play call, as measured, is here
+// as a plain number for the pages that show a frame's cost.
 #pragma once
 
 #include "c64/colour/fade_tables.h"
@@ -34,6 +38,7 @@ struct editor_state_record {
     bool c64_colours = false;          // the preview plays in C64 colours (a C64 background only)
     std::uint8_t c64_fade_table = 0;   // the fade table the C64 colours follow, in the list above
     std::optional<given_fade_table> c64_given_table;  // the table of the last dropped table file
+    long tune_worst_play_cycles = 0;   // the dropped tune's worst play call in cycles, as measured; 0: no tune
     std::string background_filename;
     std::string fadedata_filename;
 };

@@ -3,18 +3,18 @@
 #include "editor/editor_state.h"
 #include "editor/events.h"
 #include "editor/fadedata.h"
+#include "editor/given_tune.h"
 #include "editor/video.h"
 #include "core/number_text.h"
 #include "draw/cell_refresh.h"
 #include "draw/font.h"
 #include "draw/main_screen.h"
+#include "draw/text_format.h"
 #include "picture/c64_background.h"
 
 #include <algorithm>
 #include <array>
 #include <vector>
-
-cost_page_tune_record cost_page_tune;
 
 namespace {
 
@@ -113,13 +113,20 @@ void draw_frame_axis()
     }
 }
 
+// The dropped tune's file name without its folder.
+std::string tune_name(const given_tune& tune)
+{
+    const std::size_t slash = tune.file_name.find_last_of("/\\");
+    return slash == std::string::npos ? tune.file_name : tune.file_name.substr(slash + 1);
+}
+
 std::string title_line(preview_mode mode, const fade_costs& costs)
 {
-    std::string title = std::string("the fade on the C64: ") + (mode == fade_out ? "fade-out" : "fade-in") +
-                        ", a frame every " + std::to_string(costs.delay_ms) + " ms, ";
+    std::string title = std::string("C64 costs of the ") + (mode == fade_out ? "fade-out" : "fade-in") + ", " +
+                        std::to_string(costs.delay_ms) + " ms a frame, ";
     if (costs.play_cycles > 0)
-        title += (cost_page_tune.name.empty() ? std::string("a tune") : cost_page_tune.name) + " (" +
-                 with_commas(costs.play_cycles) + " cycles a play call)";
+        title += "tune " + fitted_text(editor_tune ? tune_name(*editor_tune) : std::string("given"), 24) + " - " +
+                 with_commas(costs.play_cycles) + " a play call";
     else
         title += "no tune";
     return title;
@@ -136,7 +143,7 @@ bool current_fade_costs(preview_mode mode, const fade_costs*& costs, std::string
     inputs.mode = mode;
     inputs.delay_ms = editor_state.preview_delay;
     inputs.paths = c64_fade_table_paths();
-    inputs.play_cycles = cost_page_tune.worst_play_cycles;
+    inputs.play_cycles = editor_state.tune_worst_play_cycles;
     if (!kept.made || !same_inputs(kept.inputs, inputs)) {
         kept.made = true;
         kept.inputs = inputs;
@@ -170,7 +177,7 @@ void draw_cost_page(preview_mode mode)
     const fade_costs* costs = nullptr;
     std::string reason;
     if (!current_fade_costs(mode, costs, reason)) {
-        draw_text(8, 8, "the fade on the C64: no figures");
+        draw_text(8, 8, "C64 costs: none");
         draw_text(8, cost_lines_y, reason);
         draw_text(8, cost_lines_y + 36, "ESC - back");
         return;

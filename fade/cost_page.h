@@ -1,15 +1,15 @@
 // The cost page: what the fade costs the C64 program of `dusklet-fade prg`,
 // frame by frame, drawn in the help page's style.  Three strips over the 272
 // frames, two pixels a frame: the cells in their fade window; the cycles a
-// step needs on PAL, and on NTSC (the show program's step and the tune's
-// worst play call in each of its video frames) against the step's budget at
-// the preview's delay (the white line).  A step over its budget is drawn in
-// yellow with a mark below it for every video frame by which the machine
-// slows the fade there; the lines below name each machine's budget, the
-// slowed frames and the slowest step.  The figures are the C64 library's
-// (c64/program/fade_costs.h), worked out afresh whenever the grid, the
-// direction, the delay, the fade table or the tune has changed since the page
-// last showed.
+// step needs on PAL, and on NTSC (the show program's step and the worst play
+// call of the dropped tune, editor/given_tune.h, in each of its video frames)
+// against the step's budget at the preview's delay (the white line).  A step
+// over its budget is drawn in yellow with a mark below it for every video
+// frame by which the machine slows the fade there; the lines below name each
+// machine's budget, the slowed frames and the slowest step.  The figures are
+// the C64 library's (c64/program/fade_costs.h), worked out afresh whenever
+// the picture, the grid, the direction, the delay, the fade table or the
+// tune has changed since the page last showed.
 //
 // A click on a strip opens the frame view at that frame; space and Return
 // switch between the fade-in's and the fade-out's costs; Escape, k, another
@@ -21,15 +21,6 @@
 
 #include <optional>
 #include <string>
-
-// The tune the costs reckon with: its measured worst play call (the show program's footprint,
-// c64/tune/tune_footprint.h) and its name; none while worst_play_cycles is 0.
-struct cost_page_tune_record {
-    std::string name;
-    long worst_play_cycles = 0;
-};
-
-extern cost_page_tune_record cost_page_tune;
 
 // Where the strips lie: frame f (1..272) is the two pixel columns from cost_plot_x + 2 (f - 1).
 inline constexpr int cost_plot_x = 80;

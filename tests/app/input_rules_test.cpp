@@ -114,6 +114,11 @@ TEST(input_rules, editing_keys)
         {keysym(SDLK_k, SDL_SCANCODE_K, KMOD_NONE), edit_action::cost_page},
         {keysym(SDLK_k, SDL_SCANCODE_K, KMOD_LALT), edit_action::none},
         {keysym(SDLK_F3, SDL_SCANCODE_F3, KMOD_NONE), edit_action::frames_help},
+        {keysym(SDLK_w, SDL_SCANCODE_W, KMOD_NONE), edit_action::write_program},
+        {keysym(SDLK_w, SDL_SCANCODE_W, KMOD_LSHIFT), edit_action::write_program},
+        {keysym(SDLK_w, SDL_SCANCODE_W, KMOD_LCTRL), edit_action::none},
+        {keysym(SDLK_m, SDL_SCANCODE_M, KMOD_NONE), edit_action::forget_tune},
+        {keysym(SDLK_m, SDL_SCANCODE_M, KMOD_LALT), edit_action::none},
     };
     for (const row& r : rows)
         EXPECT_EQ(edit_key_for(r.key).action, r.action) << SDL_GetKeyName(r.key.sym) << " mod " << r.key.mod;

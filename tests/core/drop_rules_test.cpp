@@ -51,6 +51,12 @@ TEST(drop_rules, what_a_dropped_file_is_used_as)
         {"odd.vpl", image_bytes, dropped_use::palette},
         {"pal.vpl.png", other_size, dropped_use::picture},
         {"palettes.gpl", folder, dropped_use::none},
+        // A tune by its name, whatever its content: its reader decides.
+        {"song.sid", other_size, dropped_use::tune},
+        {"SONG.SID", grid_sized, dropped_use::tune},
+        {"odd.sid", table_text, dropped_use::tune},
+        {"song.sid.png", other_size, dropped_use::picture},
+        {"tunes.sid", folder, dropped_use::none},
     };
     for (const row& r : rows)
         EXPECT_EQ(dropped_use_for(r.name, r.facts), r.use) << r.name << " " << r.facts.size;
@@ -80,5 +86,24 @@ TEST(drop_rules, several_files_give_the_first_picture_and_the_first_grid)
         EXPECT_EQ(choice.grid, r.grid);
         EXPECT_EQ(choice.fade_table, r.fade_table);
         EXPECT_EQ(choice.palette, r.palette);
+    }
+}
+
+TEST(drop_rules, several_files_give_the_first_tune)
+{
+    using u = dropped_use;
+    struct row {
+        std::vector<dropped_use> uses;
+        std::optional<std::size_t> tune, picture;
+    };
+    const row rows[] = {
+        {{u::grid, u::palette}, {}, {}},
+        {{u::tune}, 0, {}},
+        {{u::none, u::tune, u::picture, u::tune}, 1, 2},
+    };
+    for (const row& r : rows) {
+        const drop_choice choice = choose_dropped(r.uses);
+        EXPECT_EQ(choice.tune, r.tune);
+        EXPECT_EQ(choice.picture, r.picture);
     }
 }
