@@ -9,7 +9,6 @@
 #include "draw/cell_refresh.h"
 #include "draw/font.h"
 #include "draw/main_screen.h"
-#include "draw/text_format.h"
 #include "picture/c64_background.h"
 
 #include <algorithm>
@@ -113,11 +112,12 @@ void draw_frame_axis()
     }
 }
 
-// The dropped tune's file name without its folder.
+// The dropped tune's file name without its folder, at most 24 characters.
 std::string tune_name(const given_tune& tune)
 {
     const std::size_t slash = tune.file_name.find_last_of("/\\");
-    return slash == std::string::npos ? tune.file_name : tune.file_name.substr(slash + 1);
+    const std::string name = slash == std::string::npos ? tune.file_name : tune.file_name.substr(slash + 1);
+    return name.size() <= 24 ? name : name.substr(0, 21) + "...";
 }
 
 std::string title_line(preview_mode mode, const fade_costs& costs)
@@ -125,7 +125,7 @@ std::string title_line(preview_mode mode, const fade_costs& costs)
     std::string title = std::string("C64 costs of the ") + (mode == fade_out ? "fade-out" : "fade-in") + ", " +
                         std::to_string(costs.delay_ms) + " ms a frame, ";
     if (costs.play_cycles > 0)
-        title += "tune " + fitted_text(editor_tune ? tune_name(*editor_tune) : std::string("given"), 24) + " - " +
+        title += "tune " + (editor_tune ? tune_name(*editor_tune) : std::string("given")) + " - " +
                  with_commas(costs.play_cycles) + " a play call";
     else
         title += "no tune";

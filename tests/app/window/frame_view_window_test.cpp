@@ -6,11 +6,15 @@
 // the frame view at the frame under the mouse.
 #include "c64/picture/c64_formats.h"
 #include "c64/program/fade_costs.h"
+#include "c64/tune/psid.h"
+#include "c64/tune/tune_footprint.h"
 #include "fade/cost_page.h"
 #include "fade/frame_view.h"
+#include "tests/support/c64_files.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
 #include "tests/support/window_harness.h"
+#include "tests/support/xdnd_source.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -57,6 +61,15 @@ std::string png_mismatch(const screenshot& shot, const std::string& png, int x0,
         }
     SDL_FreeSurface(surface);
     return mismatch;
+}
+
+// Whether the cost page shows the lines below its strips.
+bool lines_show(const screenshot& s, const std::vector<std::string>& lines)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (!text_mismatch(s, 8, cost_lines_y + 12 * static_cast<int>(i), lines[i]).empty())
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -116,16 +129,21 @@ TEST_F(frame_view, every_frame_is_the_one_dusklet_fade_frame_writes)
         << describe_state(shoot());
     for (const step& s : steps) {
         SCOPED_TRACE(s.keys + " -> " + label_of(s.frame, s.out) + ", scale " + std::to_string(s.scale));
-        press(s.keys);
-        screenshot shot;
-        ASSERT_TRUE(wait_for_screen([&](const screenshot& x) { return label_shows(x, s.frame, s.out); }, shot))
-            << describe_state(shot);
         std::vector<std::string> options{"--scale", std::to_string(s.scale)};
         if (s.out)
             options.push_back("--fade-out");
         options.insert(options.end(), s.options.begin(), s.options.end());
         const std::string png = cli_frame(s.frame, options);
-        EXPECT_EQ(png_mismatch(shot, png, s.scale == 1 ? 179 : 20, s.scale == 1 ? 156 : 80), "");
+        press(s.keys);
+        // The keys take effect one by one: wait for the last one's frame.
+        const auto matches = [&](const screenshot& x) {
+            return label_shows(x, s.frame, s.out) &&
+                   png_mismatch(x, png, s.scale == 1 ? 179 : 20, s.scale == 1 ? 156 : 80).empty();
+        };
+        screenshot shot;
+        EXPECT_TRUE(wait_for_screen(matches, shot))
+            << png_mismatch(shot, png, s.scale == 1 ? 179 : 20, s.scale == 1 ? 156 : 80) << "; "
+            << describe_state(shot);
     }
 
     // The wheel steps a frame, and a drag across the window scrubs.
@@ -137,11 +155,13 @@ TEST_F(frame_view, every_frame_is_the_one_dusklet_fade_frame_writes)
     button_down(1);
     move_mouse(500, 300);
     const int scrubbed = frame_at_scrub_x(500);
+    const std::string png = cli_frame(scrubbed, {"--fade-out"});
     screenshot shot;
-    ASSERT_TRUE(wait_for_screen([&](const screenshot& x) { return label_shows(x, scrubbed, true); }, shot))
-        << describe_state(shot);
+    EXPECT_TRUE(wait_for_screen(
+        [&](const screenshot& x) { return label_shows(x, scrubbed, true) && png_mismatch(x, png, 179, 156).empty(); },
+        shot))
+        << png_mismatch(shot, png, 179, 156) << "; " << describe_state(shot);
     button_up(1);
-    EXPECT_EQ(png_mismatch(shot, cli_frame(scrubbed, {"--fade-out"}), 179, 156), "");
 
     press("Escape");
     EXPECT_TRUE(wait_for_screen([&](const screenshot& x) { return x == editing; }))
@@ -171,14 +191,7 @@ TEST_F(frame_view, the_cost_page_shows_the_c64_library_figures_and_opens_a_frame
 
     press("k");
     screenshot page;
-    ASSERT_TRUE(wait_for_screen(
-        [&](const screenshot& s) {
-            for (std::size_t i = 0; i < lines.size(); ++i)
-                if (!text_mismatch(s, 8, cost_lines_y + 12 * static_cast<int>(i), lines[i]).empty())
-                    return false;
-            return true;
-        },
-        page))
+    ASSERT_TRUE(wait_for_screen([&](const screenshot& s) { return lines_show(s, lines); }, page))
         << describe_state(page);
     // The slowest step's bar is drawn yellow on both machines, a light frame's not.
     const int worst_x = cost_plot_x + 2 * (costs.worst_frame - 1);
@@ -189,8 +202,37 @@ TEST_F(frame_view, the_cost_page_shows_the_c64_library_figures_and_opens_a_frame
     // A click on the worst frame's bar opens the frame view there.
     move_mouse(worst_x, cost_pal_strip.y + cost_pal_strip.h - 2);
     click(1);
+    const std::string png = cli_frame(costs.worst_frame, {});
     screenshot shot;
-    ASSERT_TRUE(wait_for_screen([&](const screenshot& s) { return label_shows(s, costs.worst_frame, false); }, shot))
-        << describe_state(shot);
-    EXPECT_EQ(png_mismatch(shot, cli_frame(costs.worst_frame, {}), 179, 156), "");
+    EXPECT_TRUE(wait_for_screen(
+        [&](const screenshot& s) {
+            return label_shows(s, costs.worst_frame, false) && png_mismatch(s, png, 179, 156).empty();
+        },
+        shot))
+        << png_mismatch(shot, png, 179, 156) << "; " << describe_state(shot);
+
+    // A dropped tune: its measured worst play call goes into every frame's cycles.
+    press("Escape");
+    test_psid fields;
+    // play: 6 x 256 turns of DEX / BNE, some 7,700 cycles a call.
+    fields.data = {0x60, 0x60, 0x60, 0xa0, 0x06, 0xa2, 0x00, 0xca, 0xd0, 0xfd, 0x88, 0xd0, 0xf8, 0x60};
+    const std::vector<std::uint8_t> bytes = psid_file_bytes(fields);
+    const std::string tune = write_scratch_file("busy.sid", bytes);
+    psid_tune parsed;
+    tune_footprint footprint;
+    ASSERT_TRUE(parse_psid(bytes, parsed, reason)) << reason;
+    ASSERT_TRUE(measure_tune(parsed, 1, footprint, reason)) << reason;
+    ASSERT_GT(footprint.worst_play_cycles, 7000);
+    ASSERT_TRUE(wait_until_idle());
+    ASSERT_EQ(drop_files(display, editor_window, {tune}, 300, 300), "") << editor_output();
+    ASSERT_TRUE(wait_for_output("Loading tune file \"" + tune + "\"...done.")) << editor_output();
+    fade_costs with_tune;
+    ASSERT_TRUE(count_fade_costs(picture_kind::koala, picture, made, {fade_in}, 20, footprint.worst_play_cycles,
+                                 with_tune, reason))
+        << reason;
+    ASSERT_GT(with_tune.slow_frames[0], costs.slow_frames[0]) << "the tune slows more frames";
+    const std::vector<std::string> tune_lines = fade_cost_lines(with_tune);
+    press("k");
+    EXPECT_TRUE(wait_for_screen([&](const screenshot& s) { return lines_show(s, tune_lines); }, page))
+        << describe_state(page);
 }
