@@ -230,7 +230,7 @@ TEST_F(frame_view, the_cost_page_shows_the_c64_library_figures_and_opens_a_frame
     ASSERT_TRUE(count_fade_costs(picture_kind::koala, picture, made, {fade_in}, 20, footprint.worst_play_cycles,
                                  with_tune, reason))
         << reason;
-    ASSERT_GT(with_tune.slow_frames[0], costs.slow_frames[0]) << "the tune slows more frames";
+    ASSERT_GT(with_tune.late_total[0], costs.late_total[0]) << "the tune slows the fade by more video frames";
     const std::vector<std::string> tune_lines = fade_cost_lines(with_tune);
     press("k");
     EXPECT_TRUE(wait_for_screen([&](const screenshot& s) { return lines_show(s, tune_lines); }, page))
