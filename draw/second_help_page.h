@@ -1,7 +1,9 @@
 // The second help page, shown by F2: the editing commands beyond the first
 // page's list (undo, fills, transforms, mouse tools, dropping files, full
-// screen), in the first page's style, until a key or a mouse button is
-// pressed.  The first page stays exactly as it is.
+// screen, the C64 program and its tune), in the first page's style, until a
+// key or a mouse button is pressed.  The first page stays exactly as it is.
+// The list above the panel is full: the C64 program's keys go on in the
+// panel below it, in the same column.
 #pragma once
 
 #include "draw/help_screen.h"
@@ -27,6 +29,14 @@ inline constexpr std::array<help_key_type, 16> more_help_keys{{
     {"F11", "full screen on/off"},
     {"c / l", "C64 colour preview on/off / its next fade table"},
 }};
+
+inline constexpr std::array<help_key_type, 2> more_help_program_keys{{
+    {"w", "write the C64 program (.prg beside the fadedata file)"},
+    {"m", "forget the .sid tune dropped on the window for it"},
+}};
+
+// Where the C64 program's keys start on the page: the key list's column, inside the panel.
+inline constexpr int more_help_program_keys_y = 232;
 
 inline constexpr std::array<std::string_view, 5> more_help_notes{
     "The fills end at the value, the last start frame. ESC cancels a ramp or rectangle drag.",

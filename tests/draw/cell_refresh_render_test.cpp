@@ -124,3 +124,21 @@ TEST_F(render_test, second_help_page_layout)
     EXPECT_NE(screen.at(340, 450), opaque_grey) << "the logo";
     EXPECT_NE(screen.at(100, 180), clear) << "the help picture";
 }
+
+TEST_F(render_test, second_help_page_lists_the_c64_program_keys_in_the_panel)
+{
+    draw_second_help_page();
+    const pixel_image screen = read_texture(screen_texture);
+    for (std::size_t i = 0; i < more_help_program_keys.size(); ++i) {
+        const help_key_type& key = more_help_program_keys[i];
+        const std::string row = std::string(key.key) + " - " + std::string(key.description);
+        const int y = more_help_program_keys_y + 12 * static_cast<int>(i);
+        EXPECT_LE(220 + 7 * static_cast<int>(row.size()), 680) << row;
+        EXPECT_GE(y, 220) << "inside the panel, below the full key list";
+        EXPECT_LE(y + 8, more_help_notes_y) << "above the notes";
+        EXPECT_EQ(text_mismatch(screen, 220, y, row), "");
+        for (const char c : row)
+            EXPECT_NE(font_charset.find(c), std::string_view::npos) << row;
+    }
+    EXPECT_EQ(text_mismatch(screen, 220, more_help_program_keys_y, "w - write the C64 program"), "");
+}

@@ -128,6 +128,14 @@ TEST_F(program_key, w_without_a_grid_file_asks_where)
     const std::string art = fixture_path(hires_fixture);
     ASSERT_NO_FATAL_FAILURE(start_editor({art}));
     press("Up 1");  // a grid of its own: the sweep to the right ending at 2
+    // Cancelled: nothing is written.
+    press("w");
+    const Window dialog = find_window("Save file as");
+    ASSERT_NE(dialog, 0u) << editor_output();
+    ASSERT_TRUE(xdotool("windowfocus --sync " + std::to_string(dialog) + " key Escape"));
+    ASSERT_TRUE(wait_until_idle());
+    EXPECT_FALSE(window_open("Save file as"));
+    EXPECT_EQ(editor_output().find("Writing C64 program"), std::string::npos);
     const std::string program = scratch_dir() + "/new program.prg";
     press("w");
     ASSERT_TRUE(answer_save_dialog(program)) << editor_output();
@@ -173,9 +181,10 @@ TEST_F(program_key, a_dropped_tune_is_measured_and_a_refused_one_changes_nothing
         std::string reason;
     };
     const row rows[] = {
-        {"cia.sid", [](test_psid& f) { f.speed = 1; }, "song 1 is timed by a CIA timer"},
-        {"over.sid", [](test_psid& f) { f.load = 0x0900, f.init = 0x0900, f.play = 0x0903; },
-         "the tune at $0900-$091f covers the program at $0801"},
+        {"low.sid", [](test_psid& f) { f.load = 0x0300, f.init = 0x0300, f.play = 0x0303; },
+         "the tune loads at $0300, below $0400"},
+        {"vectors.sid", [](test_psid& f) { f.load = 0xffe0, f.init = 0xffe0, f.play = 0xffe3; },
+         "the tune at $ffe0-$ffff covers the interrupt vectors at $fffa-$ffff"},
         {"rsid.sid", [](test_psid& f) { f.magic = "RSID"; }, "an RSID tune needs the real KERNAL"},
         {"unstable.sid", [](test_psid& f) { f.data = {0x60, 0x60, 0x60, 0x8b, 0x00, 0x60}; },
          "the tune cannot be measured: in play call 1, an unstable opcode $8b (ane) at $1003"},

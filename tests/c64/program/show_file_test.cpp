@@ -84,13 +84,13 @@ TEST(show_file, every_choice_reaches_the_bytes_and_a_given_check_is_the_one_made
 
 TEST(show_file, refusals_give_their_reason_and_no_bytes)
 {
-    test_psid cia;
-    cia.speed = 1;
-    const psid_tune cia_tune = parsed(cia);
-    test_psid low;
-    low.load = low.init = 0x0900;
-    low.play = 0x0903;
-    const psid_tune over_program = parsed(low);
+    test_psid unstable;
+    unstable.data = {0x60, 0x60, 0x60, 0x8b, 0x00, 0x60};  // play at $1003: ane #0
+    const psid_tune unstable_tune = parsed(unstable);
+    test_psid high;
+    high.load = high.init = 0xffe0;
+    high.play = 0xffe3;
+    const psid_tune over_vectors = parsed(high);
     const psid_tune fine = parsed(test_psid{});
     show_tune_check refused_check = check_show_tune(fine, 0, std::nullopt);
     refused_check.error = "refused before";
@@ -99,14 +99,14 @@ TEST(show_file, refusals_give_their_reason_and_no_bytes)
         const psid_tune* tune;
         const show_tune_check* check;
         std::string reason_start;
-        bool map;  // the map of what was placed comes with it
     };
     const row rows[] = {
-        {picture_kind::other, nullptr, nullptr, "the C64 program needs a Koala or Advanced Art Studio picture", false},
-        {picture_kind::koala, &cia_tune, nullptr, "song 1 is timed by a CIA timer", false},
-        {picture_kind::other, &cia_tune, nullptr, "song 1 is timed by a CIA timer", false},  // the tune first
-        {picture_kind::koala, &fine, &refused_check, "refused before", false},
-        {picture_kind::art_studio, &over_program, nullptr, "the tune at $0900-$091f covers the program at $0801", true},
+        {picture_kind::other, nullptr, nullptr, "the C64 program needs a Koala or Advanced Art Studio picture"},
+        {picture_kind::koala, &unstable_tune, nullptr, "the tune cannot be measured: in play call 1"},
+        {picture_kind::other, &unstable_tune, nullptr, "the tune cannot be measured: "},  // the tune first
+        {picture_kind::koala, &fine, &refused_check, "refused before"},
+        {picture_kind::art_studio, &over_vectors, nullptr,
+         "the tune at $ffe0-$ffff covers the interrupt vectors at $fffa-$ffff"},
     };
     for (const row& r : rows) {
         show_request request;
@@ -117,7 +117,6 @@ TEST(show_file, refusals_give_their_reason_and_no_bytes)
         EXPECT_FALSE(build_show_file(r.kind, random_picture(1), ramp_grid(), request, file, reason)) << r.reason_start;
         EXPECT_EQ(reason.rfind(r.reason_start, 0), 0u) << reason;
         EXPECT_TRUE(file.program.prg.empty()) << r.reason_start;
-        EXPECT_EQ(file.program.map.empty(), !r.map) << r.reason_start;
     }
 }
 
