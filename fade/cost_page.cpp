@@ -26,17 +26,20 @@ struct cost_inputs {
     int delay_ms = 0;
     colour_paths paths{};
     long play_cycles = 0;
+    std::string tune;  // its name, which the title shows
 };
 
 bool same_inputs(const cost_inputs& a, const cost_inputs& b)
 {
     return a.kind == b.kind && a.picture.bitmap == b.picture.bitmap && a.picture.screen == b.picture.screen &&
            a.picture.colram == b.picture.colram && a.picture.background == b.picture.background && a.grid == b.grid &&
-           a.mode == b.mode && a.delay_ms == b.delay_ms && a.paths == b.paths && a.play_cycles == b.play_cycles;
+           a.mode == b.mode && a.delay_ms == b.delay_ms && a.paths == b.paths && a.play_cycles == b.play_cycles &&
+           a.tune == b.tune;
 }
 
 struct kept_costs {
     bool made = false;
+    int generation = 0;  // counts the times the costs were worked out
     cost_inputs inputs;
     bool valid = false;
     fade_costs costs;
@@ -44,6 +47,35 @@ struct kept_costs {
 };
 
 kept_costs kept;
+
+// The page as last drawn, for the costs of one generation: drawn again, it is copied back.
+struct kept_page {
+    SDL_Texture* texture = nullptr;  // 680x500, a render target
+    int generation = -1;
+};
+
+kept_page page;
+
+// Keeps what screen_texture holds as the page of the kept costs.
+void keep_page()
+{
+    if (page.texture == nullptr)
+        page.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, window_width,
+                                         window_height);
+    if (page.texture == nullptr)
+        return;
+    SDL_SetRenderTarget(renderer, page.texture);
+    SDL_RenderCopy(renderer, screen_texture, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer, screen_texture);
+    page.generation = kept.generation;
+}
+
+void forget_page()
+{
+    if (page.texture != nullptr)
+        SDL_DestroyTexture(page.texture);
+    page = kept_page{};
+}
 
 constexpr std::array<const SDL_Rect*, machine_count> machine_strips{&cost_pal_strip, &cost_ntsc_strip};
 
@@ -144,8 +176,11 @@ bool current_fade_costs(preview_mode mode, const fade_costs*& costs, std::string
     inputs.delay_ms = editor_state.preview_delay;
     inputs.paths = c64_fade_table_paths();
     inputs.play_cycles = editor_state.tune_worst_play_cycles;
+    if (inputs.play_cycles > 0 && editor_tune)
+        inputs.tune = tune_name(*editor_tune);
     if (!kept.made || !same_inputs(kept.inputs, inputs)) {
         kept.made = true;
+        ++kept.generation;
         kept.inputs = inputs;
         const c64_fade_settings settings{mode, default_ladder, inputs.paths};
         kept.valid = count_fade_costs(inputs.kind, inputs.picture, inputs.grid, settings, inputs.delay_ms,
@@ -166,6 +201,13 @@ std::optional<int> cost_frame_at(int x, int y)
 
 void draw_cost_page(preview_mode mode)
 {
+    const fade_costs* costs = nullptr;
+    std::string reason;
+    const bool valid = current_fade_costs(mode, costs, reason);
+    if (page.texture != nullptr && page.generation == kept.generation) {
+        SDL_RenderCopy(renderer, page.texture, nullptr, nullptr);
+        return;
+    }
     // Cleared with alpha 0 as the help page: the window shows the colour only.
     SDL_SetRenderDrawColor(renderer, 128, 128, 255, 0);
     SDL_RenderClear(renderer);
@@ -174,12 +216,11 @@ void draw_cost_page(preview_mode mode)
     SDL_RenderFillRect(renderer, &panel);
     const SDL_Rect logo{23, 412, 634, 78};
     SDL_RenderCopy(renderer, logo_texture, nullptr, &logo);
-    const fade_costs* costs = nullptr;
-    std::string reason;
-    if (!current_fade_costs(mode, costs, reason)) {
+    if (!valid) {
         draw_text(8, 8, "C64 costs: none");
         draw_text(8, cost_lines_y, reason);
         draw_text(8, cost_lines_y + 36, "ESC - back");
+        keep_page();
         return;
     }
     draw_text(8, 8, title_line(mode, *costs));
@@ -192,10 +233,12 @@ void draw_cost_page(preview_mode mode)
         draw_text(8, cost_lines_y + 12 * static_cast<int>(i), lines[i]);
     draw_text(8, cost_lines_y + 12 * static_cast<int>(lines.size()),
               "click - view that frame, space / enter - fade-in / fade-out, ESC - back");
+    keep_page();
 }
 
 std::optional<frame_view_place> show_cost_page(preview_mode mode)
 {
+    std::optional<frame_view_place> picked;
     bool changed = true;
     while (true) {
         if (changed) {
@@ -205,22 +248,26 @@ std::optional<frame_view_place> show_cost_page(preview_mode mode)
         changed = false;
         SDL_Event event;
         if (!SDL_WaitEvent(&event) || event.type == SDL_QUIT)
-            return std::nullopt;
+            break;
         if (event.type == SDL_KEYDOWN) {
             const SDL_Keycode key = event.key.keysym.sym;
             if (key != SDLK_SPACE && key != SDLK_RETURN)
-                return std::nullopt;
+                break;
             changed = (key == SDLK_RETURN) != (mode == fade_out);
             mode = key == SDLK_RETURN ? fade_out : fade_in;
         } else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
-            if (const auto frame = cost_frame_at(event.button.x, event.button.y))
-                return frame_view_place{mode, *frame};
+            if (const auto frame = cost_frame_at(event.button.x, event.button.y)) {
+                picked = frame_view_place{mode, *frame};
+                break;
+            }
         } else {
             changed = window_size_changed(event) ||
                       (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED);
             discard_event(event);
         }
     }
+    forget_page();
+    return picked;
 }
 
 void open_cost_page()
