@@ -85,6 +85,8 @@ bool build_show_players(picture_kind kind, const c64_picture& picture, const fad
             return false;
         }
         program.worst_step_cycles = std::max(program.worst_step_cycles, player.cycles.slowest);
+        if (i == 0 && !player.cycles.steps.empty())
+            program.step_cycles.assign(player.cycles.steps.begin(), player.cycles.steps.begin() + preview_frame_count);
     }
     return true;
 }

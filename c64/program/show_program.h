@@ -47,6 +47,7 @@ struct show_program {
     std::vector<memory_range> map;      // everything placed, as it lies once the program runs
     std::vector<memory_label> labels;   // the program's routines, parameters and tables
     long worst_step_cycles = 0;         // with a footprint: the slowest fade step of any player
+    std::vector<long> step_cycles;      // with a footprint: the first player's steps, frames 1..272
     int steps_too_heavy = 0;            // Koala steps whose colours may not all land behind the beam
     tune_rate rate;                     // how often the tune is called
 };
