@@ -152,7 +152,8 @@ TEST_P(cia_tune_run, plays_the_tune_at_its_rate_beside_a_clean_fade)
         ASSERT_LE(calls, static_cast<std::uint32_t>(std::ceil(per_frame + 0.01))) << "video frame " << f;
     }
     // The tune counted its calls and wrote the SID at each.
-    const int counted = m->ram[0x1006] | m->ram[0x1007] << 8;
+    const std::uint16_t count_at = labels.at("tune") + 6;
+    const int counted = m->ram[count_at] | m->ram[count_at + 1] << 8;
     EXPECT_EQ(static_cast<std::uint32_t>(counted), m->entries[play] & 0xffff);
     EXPECT_EQ(m->sid.writes[0], m->entries[play]);
     if (std::string(c.tune) == "basic_line.sid") {
@@ -165,6 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(cia_case{"timer_2x_pal", "cia_2x.sid", false, video_standard::pal, 250, 985248.0 / 0x2664},
                       cia_case{"timer_4x_pal", "cia_4x.sid", false, video_standard::pal, 500, 985248.0 / 0x1332},
                       cia_case{"timer_4x_ntsc", "cia_4x.sid", false, video_standard::ntsc, 500, 985248.0 / 0x1332},
+                      cia_case{"low_timer_4x_pal", "cia_4x_low.sid", false, video_standard::pal, 500, 985248.0 / 0x1332},
                       cia_case{"art_studio_timer_4x_ntsc", "cia_4x.sid", true, video_standard::ntsc, 1000, 985248.0 / 0x1332},
                       cia_case{"timer_4x_heavy_pal", "cia_4x_heavy.sid", false, video_standard::pal, 150, 985248.0 / 0x1332},
                       cia_case{"timer_4x_heavy_ntsc", "cia_4x_heavy.sid", false, video_standard::ntsc, 150, 985248.0 / 0x1332},

@@ -1,16 +1,19 @@
 ; A CIA-timed PSID tune for the tests, assembled by 64tass into a whole .sid file:
 ;   64tass -b -D SPEED=1 -D LATCH=$1331 -D LAX_ZERO=0 -D BASIC_WRITE=0 -D ROUNDS=1 -o cia.sid cia_tune.asm
-; At $1000, one song, timed by CIA 1 (SPEED=1: speed bit 0) or by the video
+; At ORIGIN ($1000 unless given), one song, timed by CIA 1 (SPEED=1: speed bit 0) or by the video
 ; frame (SPEED=0), PAL.  Init programs CIA 1's
 ; timer A with LATCH (0: it leaves the timer alone, the PSID default then
 ; holds) and starts it continuously, as a multispeed tune does; with
 ; BASIC_WRITE it also writes into the BASIC line at $0801-$080c (as a
 ; tune's init may, once the program is running).  Play counts its calls (16
-; bits, at $1006) and writes the count into voice 1's frequency; with
+; bits, at ORIGIN + 6) and writes the count into voice 1's frequency; with
 ; LAX_ZERO it clears A and X with LAX #0 ($ab $00) first.  Play spends
 ; about 600 cycles ROUNDS times.
 
         .cpu "6502i"
+        .weak
+ORIGIN  = $1000
+        .endweak
 
         * = 0
         .text "PSID"
@@ -30,9 +33,9 @@
         .fill 32 - len("2026 The Dusklet developers"), 0
         .byte 0, $14                    ; flags: PAL, 6581
         .byte 0, 0, 0, 0                ; start page, page length, second and third SID
-        .word $1000
+        .word ORIGIN
 
-        .logical $1000
+        .logical ORIGIN
 tune_start
         jmp init
         jmp play
