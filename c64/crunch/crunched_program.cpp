@@ -2,9 +2,11 @@
 // filled in, then the crunched stream.  The stream is moved up so that it
 // ends data_end = the program's end + the decrunch margin (or stays where it
 // loads if that is higher): then the output, written forwards from $0801,
-// never reaches a byte still to be read (decrunch.h).  The move copies whole
-// pages from the top down, so it writes up to 255 bytes above data_end; all of
-// that stays below the decruncher at $df00.
+// never reaches a byte still to be read (decrunch.h).  The move copies pairs
+// of whole pages from the top down, the two side by side (so the data moves
+// by 0 or at least 256 bytes), so it writes up to 255 bytes above data_end and
+// up to 256 below the data (never below where it loads); all of that stays
+// below the decruncher at $de00.
 #include "c64/crunch/crunched_program.h"
 
 #include "c64/crunch/crunch.h"
@@ -57,7 +59,9 @@ bool crunch_program(std::span<const std::uint8_t> prg, crunched_program& result,
     }
     const int size = static_cast<int>(data.size());
     const int loaded_at = crunch_load_address + static_cast<int>(unpack_code.size());
-    const int data_end = std::max(crunch_load_address + size + check.margin, loaded_at + size);
+    int data_end = std::max(crunch_load_address + size + check.margin, loaded_at + size);
+    if (data_end > loaded_at + size && data_end < loaded_at + size + 256)
+        data_end = loaded_at + size + 256;  // the move copies two pages side by side: 0 or 256 bytes up at least
     const int data_start = data_end - size;
     const int pages = (size + 255) / 256;
     if (data_start + 256 * pages > c64_unpack::decruncher_at || loaded_at + size > io_start) {
@@ -71,7 +75,7 @@ bool crunch_program(std::span<const std::uint8_t> prg, crunched_program& result,
     put_word(result.prg, c64_unpack::param_move_from, loaded_at + 256 * (pages - 1));
     put_word(result.prg, c64_unpack::param_move_to, data_start + 256 * (pages - 1));
     result.prg[static_cast<std::size_t>(c64_unpack::param_move_pages - crunch_load_address + 2)] =
-        static_cast<std::uint8_t>(pages & 0xff);
+        static_cast<std::uint8_t>((pages + 1) / 2);  // an odd count: one more page below the data
     const int image = c64_unpack::decruncher_image;
     put_word(result.prg, file_address(c64_unpack::param_data, c64_unpack::decruncher_at, image), data_start);
     put_word(result.prg, file_address(c64_unpack::param_output, c64_unpack::decruncher_at, image), crunch_load_address);

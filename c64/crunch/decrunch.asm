@@ -63,6 +63,19 @@ decrunch
         sta offset+1
         beq after_match
 
+;  A literal run of one byte (most runs are): 32 cycles after its bits.
+single_literal
+        ldy #0
+        lda (src),y
+        sta (dst),y
+        inc src
+        bne +
+        inc src+1
++       inc dst
+        bne +
+        inc dst+1
++       jmp after_literals
+
 ;  A match: copied forwards one byte at a time from `from` = dst - offset, so
 ;  that it may overlap its own output: whole pages first (18 cycles a byte),
 ;  then the rest two bytes a loop (15.5 a byte, 16 when `from` crosses a page).
@@ -110,7 +123,15 @@ moved   tya
 after_match
         #get_bit
         bcs new_offset
-        #read_gamma                     ; a literal run of length bytes
+        #get_bit                        ; a literal run: its gamma's first bit
+        bcs single_literal
+        lda #1                          ; a literal run of length bytes
+        sta length
+        lsr a
+        sta length+1
+        #get_bit
+        rol length
+        jsr gamma_more
         ldx length+1
         beq +
         jmp long_run

@@ -6,9 +6,11 @@
 ; lines) and banks all RAM in ($01 = $34), copies the decruncher to $de00-$dfff,
 ; under the I/O area (RAM that no .prg file
 ; reaches and no program of the tool uses), and the exit to the cassette
-; buffer at $0334, then moves the crunched data up, whole pages from the top
-; down, so that it ends the cruncher's margin above the program's end (its
-; destination is never below its source, and the boot lies below both).
+; buffer at $0334, then moves the crunched data up, pairs of whole pages from
+; the top down, so that it ends the cruncher's margin above the program's end
+; (its destination is never below its source, and the boot lies below both).
+; A pair's two pages are copied side by side, which is safe when the data
+; moves by 0 or at least 256 bytes (the tool sees to that).
 ; Then the decruncher decrunches it to the program's load address, and the
 ; exit puts back what the program would have found after SYS: the screen, the zero page
 ; (with the end address LOAD and RUN leave in $ae, $2d, $2f and $31 for the
@@ -36,7 +38,7 @@ basic_end
 ;------------------------------------------------------------------------------
 ; boot: saves the machine's state, places the resident parts, moves the data.
 ; In: what SYS left.  Out: the decruncher at $de00 running, never returns.
-; Cycles: about 6,000, and 3,600 per page of data moved.
+; Cycles: about 6,000, and 3,000 per page of data moved (11.5 a byte).
 ;------------------------------------------------------------------------------
 boot    php
         sei
@@ -73,33 +75,39 @@ boot    php
         bne -
         lda param_move_from             ; the move's addresses into its own code
         sta move_from
-        sta move_from_2
         lda param_move_from+1
         sta move_from+1
         sta move_from_2+1
+        dec move_from_2+1
         lda param_move_to
         sta move_to
-        sta move_to_2
         lda param_move_to+1
         sta move_to+1
         sta move_to_2+1
+        dec move_to_2+1
+        lda param_move_from             ; (the low bytes of the lower page's)
+        sta move_from_2
+        lda param_move_to
+        sta move_to_2
         ldx param_move_pages
-move    ldy #$ff                        ; a page from its top, two bytes a loop
+move    ldy #0                          ; two pages, a byte of each a loop: 0, then $ff down
 move_from = * + 1
 -       lda $ffff,y
 move_to = * + 1
         sta $ffff,y
-        dey
 move_from_2 = * + 1
         lda $ffff,y
 move_to_2 = * + 1
         sta $ffff,y
         dey
-        cpy #$ff
         bne -
+        dec move_from+1                 ; two pages down
         dec move_from+1
         dec move_from_2+1
+        dec move_from_2+1
         dec move_to+1
+        dec move_to+1
+        dec move_to_2+1
         dec move_to_2+1
         dex
         bne move
@@ -108,7 +116,7 @@ move_to_2 = * + 1
 ; The parameters the tool writes.
 param_move_from .word 0                 ; the last page of the data as loaded
 param_move_to   .word 0                 ; ... and where it goes
-param_move_pages .byte 0                ; pages to move (0: 256)
+param_move_pages .byte 0                ; pairs of pages to move
 
 decruncher_image
         .logical decruncher_at
