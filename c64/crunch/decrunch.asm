@@ -89,7 +89,10 @@ match   sec
         ldy #0
         ldx length+1
         beq rest
--       lda (from),y
+-       lda (from),y                    ; two bytes a loop
+        sta (dst),y
+        iny
+        lda (from),y
         sta (dst),y
         iny
         bne -
@@ -158,7 +161,15 @@ short_run
 after_literals
         #get_bit
         bcs new_offset
-        #read_gamma                     ; a match at the last offset
+        #get_bit                        ; a match at the last offset: its gamma's first bit
+        bcs single_match
+        lda #1
+        sta length
+        lsr a
+        sta length+1
+        #get_bit
+        rol length
+        jsr gamma_more
         jmp match
 new_offset                              ; the offset's high part + 1 (256: the end) ...
         #get_bit
@@ -194,6 +205,24 @@ low     ldy #0
         inc length+1
 +       jmp match
 done    rts
+
+;  A match of one byte at the last offset: 44 cycles after its bits.
+single_match
+        sec
+        lda dst
+        sbc offset
+        sta from
+        lda dst+1
+        sbc offset+1
+        sta from+1
+        ldy #0
+        lda (from),y
+        sta (dst),y
+        inc dst
+        beq +
+        jmp after_match
++       inc dst+1
+        jmp after_match
 
 long_run                                ; a literal run of 256 bytes or more: whole pages first
         ldy #0
