@@ -3,10 +3,13 @@
 // ends data_end = the program's end + the decrunch margin (or stays where it
 // loads if that is higher): then the output, written forwards from $0801,
 // never reaches a byte still to be read (decrunch.h).  The move copies pairs
-// of whole pages from the top down, the two side by side (so the data moves
-// by 0 or at least 256 bytes), so it writes up to 255 bytes above data_end and
-// up to 256 below the data (never below where it loads); all of that stays
-// below the decruncher at $de00.
+// of whole pages from the top down, the two side by side and each from its
+// byte 0 and then from its top: that never overwrites a byte still to be
+// copied when the data moves by whole pages (or so far that nothing
+// overlaps), so a shorter move is rounded up to whole pages.  It writes up to
+// 255 bytes above data_end and, for an odd number of pages, a page below the
+// data (never below where it loads); all of that stays below the decruncher
+// at $de00.
 #include "c64/crunch/crunched_program.h"
 
 #include "c64/crunch/crunch.h"
@@ -59,11 +62,12 @@ bool crunch_program(std::span<const std::uint8_t> prg, crunched_program& result,
     }
     const int size = static_cast<int>(data.size());
     const int loaded_at = crunch_load_address + static_cast<int>(unpack_code.size());
-    int data_end = std::max(crunch_load_address + size + check.margin, loaded_at + size);
-    if (data_end > loaded_at + size && data_end < loaded_at + size + 256)
-        data_end = loaded_at + size + 256;  // the move copies two pages side by side: 0 or 256 bytes up at least
-    const int data_start = data_end - size;
     const int pages = (size + 255) / 256;
+    int data_end = std::max(crunch_load_address + size + check.margin, loaded_at + size);
+    const int distance = data_end - (loaded_at + size);
+    if (distance < 256 * (pages + 1))  // the move may overwrite its own source: whole pages up
+        data_end = loaded_at + size + (distance + 255) / 256 * 256;
+    const int data_start = data_end - size;
     if (data_start + 256 * pages > c64_unpack::decruncher_at || loaded_at + size > io_start) {
         reason = "the crunched program has no room below $df00";
         return false;

@@ -28,6 +28,22 @@ get_bit .macro
 +
         .endm
 
+; get_bit with the refill inline, on the hot paths: the same, 12 cycles fewer
+; a refill, 11 bytes more.
+get_bit_inline .macro
+        asl bit_byte
+        bne ++
+        ldy #0
+        lda (src),y
+        inc src
+        bne +
+        inc src+1
++       sec
+        rol a
+        sta bit_byte
++
+        .endm
+
 ; An interlaced Elias-gamma number into length (1..65535).  Changes A, Y.
 ; Cycles: 20 for 1, then 26 more per further pair of bits (and the refills).
 read_gamma .macro
@@ -128,13 +144,7 @@ after_match
         bcs new_offset
         #get_bit                        ; a literal run: its gamma's first bit
         bcs single_literal
-        lda #1                          ; a literal run of length bytes
-        sta length
-        lsr a
-        sta length+1
-        #get_bit
-        rol length
-        jsr gamma_more
+        jsr gamma_pair                  ; a literal run of length bytes
         ldx length+1
         beq +
         jmp long_run
@@ -159,17 +169,11 @@ short_run
         bcc after_literals
         inc dst+1
 after_literals
-        #get_bit
+        #get_bit_inline
         bcs new_offset
-        #get_bit                        ; a match at the last offset: its gamma's first bit
+        #get_bit_inline                 ; a match at the last offset: its gamma's first bit
         bcs single_match
-        lda #1
-        sta length
-        lsr a
-        sta length+1
-        #get_bit
-        rol length
-        jsr gamma_more
+        jsr gamma_pair
         jmp match
 new_offset                              ; the offset's high part + 1 (256: the end) ...
         #get_bit
@@ -177,13 +181,7 @@ new_offset                              ; the offset's high part + 1 (256: the e
         lda #0
         sta offset+1
         beq low
-far     lda #1
-        sta length
-        lsr a
-        sta length+1
-        #get_bit
-        rol length
-        jsr gamma_more
+far     jsr gamma_pair
         ldx length+1
         bne done
         ldx length
@@ -240,14 +238,23 @@ long_run                                ; a literal run of 256 bytes or more: wh
 +       jmp after_literals
 
 ;------------------------------------------------------------------------------
-; gamma_more: the rest of a gamma number whose first pair of bits is read.
-; In: length = the value so far.  Out: length.  Changes A, Y.
-; Cycles: 21 with the JSR, then 26 more per further pair of bits.
+; gamma_pair: a gamma number whose first bit, a 0, is read: its next bit,
+; then the rest (gamma_more: the rest of one whose first pair of bits is read).
+; In: (gamma_more) length = the value so far.  Out: length.  Changes A, Y.
+; Cycles: 43 (gamma_more 21) with the JSR, then 26 more per further pair of
+; bits.
 ;------------------------------------------------------------------------------
+gamma_pair
+        lda #1
+        sta length
+        lsr a
+        sta length+1
+        #get_bit_inline
+        rol length
 gamma_more
--       #get_bit
+-       #get_bit_inline
         bcs +
-        #get_bit
+        #get_bit_inline
         rol length
         rol length+1
         bcc -

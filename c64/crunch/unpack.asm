@@ -9,8 +9,9 @@
 ; buffer at $0334, then moves the crunched data up, pairs of whole pages from
 ; the top down, so that it ends the cruncher's margin above the program's end
 ; (its destination is never below its source, and the boot lies below both).
-; A pair's two pages are copied side by side, which is safe when the data
-; moves by 0 or at least 256 bytes (the tool sees to that).
+; A pair's two pages are copied side by side, byte 0 first and then from
+; the top: safe when the data moves by whole pages or so far that nothing
+; overlaps (the tool sees to that).
 ; Then the decruncher decrunches it to the program's load address, and the
 ; exit puts back what the program would have found after SYS: the screen, the zero page
 ; (with the end address LOAD and RUN leave in $ae, $2d, $2f and $31 for the
