@@ -65,10 +65,11 @@ read_gamma .macro
 ; In: src = the crunched data, dst = where the output goes.
 ; Out: dst = one past the output's last byte, src = one past the end marker.
 ; Changes A, X, Y and the 11 zero-page bytes.
-; Cycles: 16-18 per byte of a match or literal run, 60-100 per token and
-; 26 more per further pair of gamma bits, 34 per bit byte fetched; the
-; example picture's 26 KB program: 843,375 (42.9 PAL frames; see
-; docs/speed.md).
+; Cycles: 15.5-16 per byte of a match, 18 per byte of a literal run,
+; 60-100 per token (a literal run of one byte 32 after its bits, a match of
+; one byte at the last offset 44), 26 more per further pair of gamma bits,
+; 22-34 per bit byte fetched; the example picture's 26 KB program: 788,526
+; (40.1 PAL frames; see docs/speed.md).
 ;------------------------------------------------------------------------------
 decrunch
         lda #$80
@@ -93,8 +94,8 @@ single_literal
 +       jmp after_literals
 
 ;  A match: copied forwards one byte at a time from `from` = dst - offset, so
-;  that it may overlap its own output: whole pages first (18 cycles a byte),
-;  then the rest two bytes a loop (15.5 a byte, 16 when `from` crosses a page).
+;  that it may overlap its own output: whole pages first, then the rest, two
+;  bytes a loop (15.5 cycles a byte, 16 when `from` crosses a page).
 match   sec
         lda dst
         sbc offset
