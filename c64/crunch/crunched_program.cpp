@@ -76,13 +76,21 @@ bool crunch_program(std::span<const std::uint8_t> prg, crunched_program& result,
     result.prg = {static_cast<std::uint8_t>(crunch_load_address & 0xff), static_cast<std::uint8_t>(crunch_load_address >> 8)};
     result.prg.insert(result.prg.end(), unpack_code.begin(), unpack_code.end());
     result.prg.insert(result.prg.end(), data.begin(), data.end());
-    put_word(result.prg, c64_unpack::param_move_from, loaded_at + 256 * (pages - 1));
-    put_word(result.prg, c64_unpack::param_move_to, data_start + 256 * (pages - 1));
-    result.prg[static_cast<std::size_t>(c64_unpack::param_move_pages - crunch_load_address + 2)] =
+    const int top_from = loaded_at + 256 * (pages - 1);
+    const int top_to = data_start + 256 * (pages - 1);
+    put_word(result.prg, c64_unpack::move_from, top_from);
+    put_word(result.prg, c64_unpack::move_from_2, top_from - 256);
+    put_word(result.prg, c64_unpack::move_to, top_to);
+    put_word(result.prg, c64_unpack::move_to_2, top_to - 256);
+    result.prg[static_cast<std::size_t>(c64_unpack::param_move_pairs - crunch_load_address + 2)] =
         static_cast<std::uint8_t>((pages + 1) / 2);  // an odd count: one more page below the data
     const int image = c64_unpack::decruncher_image;
-    put_word(result.prg, file_address(c64_unpack::param_data, c64_unpack::decruncher_at, image), data_start);
-    put_word(result.prg, file_address(c64_unpack::param_output, c64_unpack::decruncher_at, image), crunch_load_address);
+    const auto put_image_byte = [&](int label, int value) {
+        const int address = file_address(label, c64_unpack::decruncher_at, image);
+        result.prg[static_cast<std::size_t>(address - crunch_load_address + 2)] = static_cast<std::uint8_t>(value);
+    };
+    put_image_byte(c64_unpack::param_data_low, data_start & 0xff);
+    put_image_byte(c64_unpack::param_data_high, data_start >> 8);
     put_word(result.prg, file_address(c64_unpack::param_entry, c64_unpack::exit_at, c64_unpack::exit_image), crunch_entry);
     const auto put_byte = [&](int label, int value) {
         const int address = file_address(label, c64_unpack::exit_at, c64_unpack::exit_image);

@@ -74,26 +74,11 @@ boot    php
         sta exit_at-1,x
         dex
         bne -
-        lda param_move_from             ; the move's addresses into its own code
-        sta move_from
-        lda param_move_from+1
-        sta move_from+1
-        sta move_from_2+1
-        dec move_from_2+1
-        lda param_move_to
-        sta move_to
-        lda param_move_to+1
-        sta move_to+1
-        sta move_to_2+1
-        dec move_to_2+1
-        lda param_move_from             ; (the low bytes of the lower page's)
-        sta move_from_2
-        lda param_move_to
-        sta move_to_2
-        ldx param_move_pages
+param_move_pairs = * + 1
+        ldx #0                          ; pairs of pages to move
 move    ldy #0                          ; two pages, a byte of each a loop: 0, then $ff down
-move_from = * + 1
--       lda $ffff,y
+move_from = * + 1                       ; the tool writes the four addresses: the data's top
+-       lda $ffff,y                     ; page as loaded, where it goes, and the pages below
 move_to = * + 1
         sta $ffff,y
 move_from_2 = * + 1
@@ -114,25 +99,20 @@ move_to_2 = * + 1
         bne move
         jmp decruncher_at
 
-; The parameters the tool writes.
-param_move_from .word 0                 ; the last page of the data as loaded
-param_move_to   .word 0                 ; ... and where it goes
-param_move_pages .byte 0                ; pairs of pages to move
-
 decruncher_image
         .logical decruncher_at
-        lda param_data
+param_data_low = * + 1                  ; the tool writes the data's start after the move
+        lda #0
         sta src
-        lda param_data+1
+param_data_high = * + 1
+        lda #0
         sta src+1
-        lda param_output
+        lda #<$0801                     ; the program's load address
         sta dst
-        lda param_output+1
+        lda #>$0801
         sta dst+1
         jsr decrunch
         jmp exit_at
-param_data      .word 0                 ; the data's start after the move
-param_output    .word 0                 ; the program's load address
         .include "decrunch.asm"
 decruncher_end
         .here
