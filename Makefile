@@ -59,21 +59,27 @@ fuzz: deps
 
 # Not part of `make test`: timings belong to a quiet release build. Each script also writes
 # its figures to build-release/speed-page/; the last step puts them into docs/speed.md.
+# Every step runs and the page is written; a step that misses a goal (or fails) is
+# noted, and the target fails at the end.
+BENCH_MISSED = build-release/bench-missed
+OR_MISSED = || touch $(BENCH_MISSED)
 bench: deps
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-release
-	tools/bench/bench-report build-release
-	tools/bench/bench-commands build-release
-	tools/bench/bench-convert build-release
-	tools/bench/bench-render build-release
-	tools/bench/bench-c64 build-release
-	tools/bench/bench-tune build-release
-	tools/bench/bench-crunch build-release
-	tools/bench/bench-fuzz --section-dir build-release
-	$(MAKE) windows
-	nice cmake --build $(WINDOWS_DIR) -j2 --target startup_probe
-	tools/bench/bench-windows build-release $(WINDOWS_DIR)
+	rm -f $(BENCH_MISSED)
+	tools/bench/bench-report build-release $(OR_MISSED)
+	tools/bench/bench-commands build-release $(OR_MISSED)
+	tools/bench/bench-convert build-release $(OR_MISSED)
+	tools/bench/bench-render build-release $(OR_MISSED)
+	tools/bench/bench-c64 build-release $(OR_MISSED)
+	tools/bench/bench-tune build-release $(OR_MISSED)
+	tools/bench/bench-crunch build-release $(OR_MISSED)
+	tools/bench/bench-fuzz --section-dir build-release $(OR_MISSED)
+	$(MAKE) windows $(OR_MISSED)
+	nice cmake --build $(WINDOWS_DIR) -j2 --target startup_probe $(OR_MISSED)
+	tools/bench/bench-windows build-release $(WINDOWS_DIR) $(OR_MISSED)
 	tools/bench/write-speed-page build-release docs/speed.md
+	@test ! -e $(BENCH_MISSED) || { echo "make bench: a step missed its goal or failed (see above)"; exit 1; }
 
 # The Debian package of the build, dusklet_<version>_amd64.deb, in $(BUILD_DIR)/.
 deb: build
