@@ -21,7 +21,9 @@ std::string given_tune_text(const given_tune& given)
 {
     const psid_tune& tune = given.tune;
     const tune_footprint& footprint = given.check.footprint;
-    std::string text = "\"" + psid_text(tune.name) + "\"";
+    std::string text = "\"";
+    text += psid_text(tune.name);
+    text += "\"";
     if (!tune.author.empty())
         text += " by " + psid_text(tune.author);
     text += ", song " + std::to_string(given.check.song) + " of " + std::to_string(tune.songs) + ", at " +

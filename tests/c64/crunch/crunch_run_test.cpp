@@ -34,7 +34,9 @@ constexpr std::uint64_t call_limit = 20 * pal_cycles_per_frame;
 std::vector<std::uint8_t> looping_program(const std::vector<std::uint8_t>& bytes)
 {
     std::vector<std::uint8_t> prg{0x01, 0x08, 0x0b, 0x08, 0x0a, 0x00, 0x9e, '2', '0', '6', '1', 0, 0, 0, 0x4c, 0x0d, 0x08};
-    prg.insert(prg.end(), bytes.begin(), bytes.end());
+    const std::size_t code_at = prg.size();
+    prg.resize(code_at + bytes.size());
+    std::copy(bytes.begin(), bytes.end(), prg.begin() + static_cast<std::ptrdiff_t>(code_at));
     return prg;
 }
 
