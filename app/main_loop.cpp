@@ -325,6 +325,16 @@ void handle_event()
 // The paint and erase steps of one turn, for the cell last seen under the mouse.
 void paint_and_erase() { paint_and_erase_cell(cursor_cell()); }
 
+// Between strokes, with no event waiting, the cost page's figures are worked out for what has
+// changed (a few milliseconds after an edit, a comparison otherwise), so that the page opens at once.
+void count_ahead_when_idle()
+{
+    if (editor_state.painting || editor_state.erasing || tool_drag_active() ||
+        SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+        return;
+    count_fade_costs_ahead();
+}
+
 }  // namespace
 
 void run_main_loop()
@@ -335,6 +345,7 @@ void run_main_loop()
             present_screen();
             editor_state.screen_dirty = false;
         }
+        count_ahead_when_idle();
         wait_for_event_keeping_recovery();
         handle_event();
     }

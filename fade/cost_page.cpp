@@ -191,6 +191,13 @@ bool current_fade_costs(preview_mode mode, const fade_costs*& costs, std::string
     return kept.valid;
 }
 
+void count_fade_costs_ahead()
+{
+    const fade_costs* costs = nullptr;
+    std::string reason;
+    static_cast<void>(current_fade_costs(fade_in, costs, reason));
+}
+
 std::optional<int> cost_frame_at(int x, int y)
 {
     if (x < cost_plot_x || x >= cost_plot_x + cost_plot_width || y < cost_cells_strip.y ||
