@@ -97,8 +97,9 @@ TEST_F(render_test, cost_page_figures_worked_out_ahead_are_those_of_a_fresh_coun
         ASSERT_TRUE(current_fade_costs(e.mode, kept, reason)) << e.name << ": " << reason;
         const fade_costs fresh = fresh_costs(e.mode);
         EXPECT_TRUE(same_costs(*kept, fresh)) << e.name;
-        if (e.changes_figures)
+        if (e.changes_figures) {
             EXPECT_FALSE(same_costs(before, fresh)) << e.name << " should change the figures";
+        }
         before = fresh;
     }
     forget_tune();
