@@ -1,8 +1,8 @@
 // Drawing figures of the editor next to their floors, in one run: loading a
 // picture against raw uploads of the same pixels, composing the screen,
 // preview frames and painting, and how the cost grows with the active cells;
-// one frame of the frame view, and the cost page after a stroke (with the
-// figures the editor works out while idle, timed on their own);
+// one frame of the frame view, and the cost page after a stroke (after the
+// idle moment in which the editor works it out ahead, timed on its own);
 // undo of a whole-grid change with its present, and the memory of a long
 // undo history.
 // Every iteration ends by reading back one pixel, which waits for the GPU, so
@@ -284,17 +284,24 @@ void frame_view_frame(benchmark::State& state)
 }
 
 // The cost page after a one-cell stroke, as the user meets it: the stroke, the idle moment the
-// editor's loop takes before the next event (where it works the figures out, not timed here:
-// idle_count_after_stroke times it), then the page drawn and presented.
+// editor's loop takes before the next event (not timed here: idle_work_after_stroke times it),
+// then the page shown and presented. With shown_before the page has shown earlier in the
+// session, so that the idle moment drew it ahead too; without, it is drawn in full (the first
+// time in a session).
 void cost_page_after_stroke(benchmark::State& state)
 {
+    const bool shown_before = state.range(0) == 1;
     for (int i = 0; i < fade_cell_count; ++i)
         fadedata[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(1 + (i * 37) % 255);
+    draw_cost_page(fade_in);
     int cell = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        if (!shown_before)
+            forget_cost_page();
         fadedata[static_cast<std::size_t>(cell)] = static_cast<std::uint8_t>(fadedata[static_cast<std::size_t>(cell)] % 254 + 1);
         count_fade_costs_ahead();
+        wait_for_gpu();
         state.ResumeTiming();
         draw_cost_page(fade_in);
         present_screen();
@@ -303,16 +310,19 @@ void cost_page_after_stroke(benchmark::State& state)
     }
 }
 
-// The idle moment after a one-cell stroke: the C64 library's figures worked out afresh for the
-// changed grid (the show program's players built and their steps counted).
-void idle_count_after_stroke(benchmark::State& state)
+// The idle moment after a one-cell stroke, the page having shown before: the C64 library's
+// figures worked out afresh for the changed grid (the show program's players built and their
+// steps counted) and the page drawn ahead.
+void idle_work_after_stroke(benchmark::State& state)
 {
     for (int i = 0; i < fade_cell_count; ++i)
         fadedata[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(1 + (i * 37) % 255);
+    draw_cost_page(fade_in);
     int cell = 0;
     for (auto _ : state) {
         fadedata[static_cast<std::size_t>(cell)] = static_cast<std::uint8_t>(fadedata[static_cast<std::size_t>(cell)] % 254 + 1);
         count_fade_costs_ahead();
+        wait_for_gpu();
         cell = (cell + 7) % fade_cell_count;
     }
 }
@@ -332,9 +342,9 @@ void cost_page_unchanged(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(frame_view_frame)->ArgsProduct({{1, 2}, {0, 1}})->ArgNames({"scale", "c64"})->Unit(benchmark::kMillisecond);
-BENCHMARK(cost_page_after_stroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(cost_page_after_stroke)->Arg(0)->Arg(1)->ArgName("shown_before")->Unit(benchmark::kMillisecond);
 BENCHMARK(cost_page_unchanged)->Unit(benchmark::kMillisecond);
-BENCHMARK(idle_count_after_stroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(idle_work_after_stroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(floor_upload)->Args({320, 200})->Args({640, 400})->Unit(benchmark::kMillisecond);
 BENCHMARK(floor_upload_picture_and_grid)->Unit(benchmark::kMillisecond);
 BENCHMARK(floor_present)->Unit(benchmark::kMillisecond);

@@ -2,12 +2,15 @@
 // (a stroke, its undo, another fade table, another delay, a tune dropped and
 // forgotten, the other direction, another picture), worked out ahead as the
 // main loop does when the editor is idle, the figures the page shows are
-// those of a fresh count by the C64 library for the editor's state then.
+// those of a fresh count by the C64 library for the editor's state then; and
+// the page drawn ahead with them, once the page has shown, is the page drawn
+// in full.
 #include "app/history.h"
 #include "app/mouse_tools.h"
 #include "editor/editor_state.h"
 #include "editor/fadedata.h"
 #include "editor/given_tune.h"
+#include "editor/video.h"
 #include "c64/program/fade_costs.h"
 #include "fade/c64_preview.h"
 #include "fade/cost_page.h"
@@ -87,7 +90,7 @@ TEST_F(render_test, cost_page_figures_worked_out_ahead_are_those_of_a_fresh_coun
         {"another picture", fade_in, true,
          [&] { EXPECT_TRUE(load_background(fixture_path(hires_fixture), error)) << error; }},
     };
-    count_fade_costs_ahead();
+    draw_cost_page(fade_in);  // the page has shown: from now on it is drawn ahead as well
     fade_costs before = fresh_costs(fade_in);
     for (const edit_case& e : edits) {
         e.edit();
@@ -101,6 +104,13 @@ TEST_F(render_test, cost_page_figures_worked_out_ahead_are_those_of_a_fresh_coun
             EXPECT_FALSE(same_costs(before, fresh)) << e.name << " should change the figures";
         }
         before = fresh;
+
+        draw_cost_page(e.mode);
+        const pixel_image shown = read_texture(screen_texture);
+        forget_cost_page();
+        draw_cost_page(e.mode);
+        EXPECT_TRUE(read_texture(screen_texture).pixels == shown.pixels) << e.name << ": the page drawn in full differs";
     }
     forget_tune();
+    forget_cost_page();  // the kept page goes before the renderer
 }
