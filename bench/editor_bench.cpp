@@ -284,21 +284,15 @@ void frame_view_frame(benchmark::State& state)
 }
 
 // The cost page after a one-cell stroke, as the user meets it: the stroke, the idle moment the
-// editor's loop takes before the next event (not timed here: idle_work_after_stroke times it),
-// then the page shown and presented. With shown_before the page has shown earlier in the
-// session, so that the idle moment drew it ahead too; without, it is drawn in full (the first
-// time in a session).
+// editor's loop takes before the next event, in which it works the page out ahead (not timed
+// here: idle_work_after_stroke times it), then the page shown and presented.
 void cost_page_after_stroke(benchmark::State& state)
 {
-    const bool shown_before = state.range(0) == 1;
     for (int i = 0; i < fade_cell_count; ++i)
         fadedata[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(1 + (i * 37) % 255);
-    draw_cost_page(fade_in);
     int cell = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        if (!shown_before)
-            forget_cost_page();
         fadedata[static_cast<std::size_t>(cell)] = static_cast<std::uint8_t>(fadedata[static_cast<std::size_t>(cell)] % 254 + 1);
         count_fade_costs_ahead();
         wait_for_gpu();
@@ -310,14 +304,12 @@ void cost_page_after_stroke(benchmark::State& state)
     }
 }
 
-// The idle moment after a one-cell stroke, the page having shown before: the C64 library's
-// figures worked out afresh for the changed grid (the show program's players built and their
-// steps counted) and the page drawn ahead.
+// The idle moment after a one-cell stroke: the C64 library's figures worked out afresh for the
+// changed grid (the show program's players built and their steps counted) and the page drawn ahead.
 void idle_work_after_stroke(benchmark::State& state)
 {
     for (int i = 0; i < fade_cell_count; ++i)
         fadedata[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(1 + (i * 37) % 255);
-    draw_cost_page(fade_in);
     int cell = 0;
     for (auto _ : state) {
         fadedata[static_cast<std::size_t>(cell)] = static_cast<std::uint8_t>(fadedata[static_cast<std::size_t>(cell)] % 254 + 1);
@@ -342,7 +334,7 @@ void cost_page_unchanged(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(frame_view_frame)->ArgsProduct({{1, 2}, {0, 1}})->ArgNames({"scale", "c64"})->Unit(benchmark::kMillisecond);
-BENCHMARK(cost_page_after_stroke)->Arg(0)->Arg(1)->ArgName("shown_before")->Unit(benchmark::kMillisecond);
+BENCHMARK(cost_page_after_stroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(cost_page_unchanged)->Unit(benchmark::kMillisecond);
 BENCHMARK(idle_work_after_stroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(floor_upload)->Args({320, 200})->Args({640, 400})->Unit(benchmark::kMillisecond);

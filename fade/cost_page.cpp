@@ -49,8 +49,8 @@ struct kept_costs {
 kept_costs kept;
 
 // The page as last drawn, for the costs of one generation: drawn again, it is copied back.
-// Made the first time the page shows and kept from then on (1.3 MB), so that the editor can draw
-// it ahead while idle (count_fade_costs_ahead); an editor whose page never showed has none.
+// Made the first time the page is drawn, shown or ahead, and kept from then on (1.3 MB), so that
+// the editor can draw it ahead while idle (count_fade_costs_ahead).
 struct kept_page {
     SDL_Texture* texture = nullptr;  // 680x500, a render target
     int generation = -1;
@@ -58,13 +58,19 @@ struct kept_page {
 
 kept_page page;
 
-// Keeps what screen_texture holds as the page of the kept costs.
-void keep_page()
+// Whether the kept page's texture is there, made now if it was not.
+bool page_texture_made()
 {
     if (page.texture == nullptr)
         page.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, window_width,
                                          window_height);
-    if (page.texture == nullptr)
+    return page.texture != nullptr;
+}
+
+// Keeps what screen_texture holds as the page of the kept costs.
+void keep_page()
+{
+    if (!page_texture_made())
         return;
     SDL_SetRenderTarget(renderer, page.texture);
     SDL_RenderCopy(renderer, screen_texture, nullptr, nullptr);
@@ -227,9 +233,8 @@ void count_fade_costs_ahead()
     const fade_costs* costs = nullptr;
     std::string reason;
     const bool valid = current_fade_costs(fade_in, costs, reason);
-    if (page.texture == nullptr || page.generation == kept.generation)
+    if ((page.texture != nullptr && page.generation == kept.generation) || !page_texture_made())
         return;
-    // The page has been shown in this session: it is drawn ahead as well, into the kept page.
     SDL_SetRenderTarget(renderer, page.texture);
     draw_page(fade_in, valid, *costs, reason);
     SDL_SetRenderTarget(renderer, screen_texture);

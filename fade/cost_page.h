@@ -10,9 +10,9 @@
 // the C64 library's (c64/program/fade_costs.h), worked out afresh whenever
 // the picture, the grid, the direction, the delay, the fade table or the
 // tune has changed since they were last worked out: the main loop works out
-// the fade-in's when the editor is idle (count_fade_costs_ahead), and once
-// the page has shown draws that page ahead as well, so that the page opened
-// after a stroke or an edit key is only copied to the screen.
+// the fade-in's and draws their page when the editor is idle after an edit
+// (count_fade_costs_ahead), so that the page opened after a stroke or an
+// edit key is only copied to the screen.
 //
 // A click on a strip opens the frame view at that frame; space and Return
 // switch between the fade-in's and the fade-out's costs; Escape, k, another
@@ -39,9 +39,9 @@ inline constexpr int cost_lines_y = 348;  // the text lines below, one every 12 
 // Kept until one of those changes.
 bool current_fade_costs(preview_mode mode, const fade_costs*& costs, std::string& reason);
 
-// Works out the fade-in's costs now if what they depend on has changed since they were last worked
-// out, and once the page has shown in this session draws its page ahead too (into the page kept
-// since); the main loop calls it when the editor is idle. Only compares when nothing has changed.
+// Works out the fade-in's costs and draws their page ahead (into the page kept from then on) if
+// what they depend on has changed since they were last worked out; the main loop calls it when
+// the editor is idle after an edit. Only compares when nothing has changed.
 void count_fade_costs_ahead();
 
 // Frees the kept page (the next page is drawn in full); before the renderer goes.

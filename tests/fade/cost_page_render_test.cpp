@@ -3,8 +3,7 @@
 // forgotten, the other direction, another picture), worked out ahead as the
 // main loop does when the editor is idle, the figures the page shows are
 // those of a fresh count by the C64 library for the editor's state then; and
-// the page drawn ahead with them, once the page has shown, is the page drawn
-// in full.
+// the page drawn ahead with them is the page drawn in full.
 #include "app/history.h"
 #include "app/mouse_tools.h"
 #include "editor/editor_state.h"
@@ -90,7 +89,7 @@ TEST_F(render_test, cost_page_figures_worked_out_ahead_are_those_of_a_fresh_coun
         {"another picture", fade_in, true,
          [&] { EXPECT_TRUE(load_background(fixture_path(hires_fixture), error)) << error; }},
     };
-    draw_cost_page(fade_in);  // the page has shown: from now on it is drawn ahead as well
+    count_fade_costs_ahead();
     fade_costs before = fresh_costs(fade_in);
     for (const edit_case& e : edits) {
         e.edit();
