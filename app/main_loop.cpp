@@ -31,6 +31,10 @@ SDL_Event event_buffer;
 
 namespace {
 
+// Set by what may change the cost page's figures (the end of a stroke, a key, a drop); not at
+// start-up, which keeps the editor's first memory as it was.
+bool costs_ahead_wanted = false;
+
 void value_step(int step)
 {
     editor_state.current_value = value_after_step(editor_state.current_value, step);
@@ -290,6 +294,7 @@ void handle_event()
                 toggle_full_screen();
         } else {
             handle_key();
+            costs_ahead_wanted = true;
         }
         break;
     case SDL_MOUSEMOTION:
@@ -300,12 +305,14 @@ void handle_event()
         break;
     case SDL_MOUSEBUTTONUP:
         handle_button_up();
+        costs_ahead_wanted = true;
         break;
     case SDL_DROPBEGIN:
     case SDL_DROPFILE:
     case SDL_DROPTEXT:
     case SDL_DROPCOMPLETE:
         handle_drop_event(event_buffer);
+        costs_ahead_wanted = true;
         break;
     case SDL_MOUSEWHEEL:
         if (event_buffer.wheel.y > 0)
@@ -325,6 +332,17 @@ void handle_event()
 // The paint and erase steps of one turn, for the cell last seen under the mouse.
 void paint_and_erase() { paint_and_erase_cell(cursor_cell()); }
 
+// After an edit, between strokes and with no event waiting, the cost page is worked out for what
+// has changed (a few milliseconds; a comparison when nothing has), so that it opens at once.
+void count_ahead_when_idle()
+{
+    if (!costs_ahead_wanted || editor_state.painting || editor_state.erasing || tool_drag_active() ||
+        SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+        return;
+    costs_ahead_wanted = false;
+    count_fade_costs_ahead();
+}
+
 }  // namespace
 
 void run_main_loop()
@@ -335,6 +353,7 @@ void run_main_loop()
             present_screen();
             editor_state.screen_dirty = false;
         }
+        count_ahead_when_idle();
         wait_for_event_keeping_recovery();
         handle_event();
     }
