@@ -56,15 +56,23 @@ var Module = (function () {
       document.getElementById("question-text").textContent = message;
       const row = document.getElementById("question-buttons");
       row.textContent = "";
-      let escape_id = -1;
+      let escape_id = -1, answered = false;
       function done(id) {
+        if (answered) return;
+        answered = true;
         question.removeEventListener("cancel", cancel);
+        question.removeEventListener("close", closed);
+        question.removeEventListener("keydown", escape);
         question.close();
         dusklet.state = "running";
         canvas.focus();
         resolve(id);
       }
+      // Escape picks the Escape button, whether the browser reports it as a cancel or closes the
+      // dialog at once.
       function cancel(event) { event.preventDefault(); done(escape_id); }
+      function closed() { done(escape_id); }
+      function escape(event) { if (event.key === "Escape") { event.preventDefault(); done(escape_id); } }
       for (const button of buttons) {
         const element = document.createElement("button");
         element.textContent = button.text;
@@ -74,6 +82,8 @@ var Module = (function () {
         if (button.return) element.autofocus = true;
       }
       question.addEventListener("cancel", cancel);
+      question.addEventListener("close", closed);
+      question.addEventListener("keydown", escape);
       dusklet.state = "dialog";
       question.showModal();
       const first = row.querySelector("[autofocus]");
@@ -172,6 +182,11 @@ var Module = (function () {
     },
   };
 
+  // Keys typed into the page's dialogs are theirs alone, as a modal box's are on the desktop: they
+  // do not reach the editor (whose key handler listens on the window).
+  for (const dialog of [question, document.getElementById("save")])
+    for (const kind of ["keydown", "keyup", "keypress"])
+      dialog.addEventListener(kind, function (event) { event.stopPropagation(); });
   document.addEventListener("dragover", function (event) { event.preventDefault(); });
   document.addEventListener("drop", drop);
   window.addEventListener("beforeunload", function (event) {
@@ -202,10 +217,12 @@ var Module = (function () {
       });
       dusklet.state = "running";
     }],
-    onExit: function () {
+    // The program's end (a confirmed exit, a fatal error): called whatever keeps the runtime alive.
+    quit: function (status, thrown) {
       dusklet.state = "ended";
       save_state();
       console_line("(Dusklet has ended: reload the page to start it again.)");
+      throw thrown;
     },
   };
 })();

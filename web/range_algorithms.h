@@ -5,6 +5,9 @@
 // gets nothing from here.
 #pragma once
 
+#ifdef __cplusplus
+#include <version>
+#endif
 #if defined(__cplusplus) && defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
 #include <algorithm>
 #include <functional>
