@@ -219,6 +219,8 @@ var Module = (function () {
     }],
     // The program's end (a confirmed exit, a fatal error): called whatever keeps the runtime alive.
     quit: function (status, thrown) {
+      // Also called when main first waits (Asyncify) and the runtime stays alive: not an end.
+      if (typeof keepRuntimeAlive === "function" && keepRuntimeAlive()) throw thrown;
       dusklet.state = "ended";
       save_state();
       console_line("(Dusklet has ended: reload the page to start it again.)");

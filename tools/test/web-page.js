@@ -92,6 +92,7 @@ async function main() {
     await click_cell(page, 5, 5, "left");
     const saved = await page.evaluate(() => Module.dusklet.saved_state);
     await page.waitForFunction((n) => Module.dusklet.saved_state > n + 1, {}, saved);
+    result.console_before_reload = await page.evaluate(() => document.getElementById("console").textContent);
     await page.reload();
     await page.waitForFunction(() => Module.dusklet.state === "dialog");
     result.recovery_question = await page.evaluate(() => document.getElementById("question-title").textContent +
