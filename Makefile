@@ -72,6 +72,8 @@ bench: deps
 	$(MAKE) windows
 	nice cmake --build $(WINDOWS_DIR) -j2 --target startup_probe
 	tools/bench/bench-windows build-release $(WINDOWS_DIR)
+	$(MAKE) web
+	tools/bench/bench-web build-release $(WEB_DIR)
 	tools/bench/write-speed-page build-release docs/speed.md
 
 # The Debian package of the build, dusklet_<version>_amd64.deb, in $(BUILD_DIR)/.

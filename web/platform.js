@@ -7,7 +7,8 @@
 // leaving with unsaved changes, and the console lines in the page.
 // Module.dusklet.state tells the tests what the page is doing: "loading",
 // "running", "dialog" (a question or a chooser is open) or "ended"; draws
-// counts the canvas's draw calls, and settled() waits until they stop.
+// counts the canvas's draw calls (first_draw_ms: when the first came, from the page's start), and
+// settled() waits until they stop.
 "use strict";
 
 var Module = (function () {
@@ -31,7 +32,10 @@ var Module = (function () {
       gl.dusklet_counted = true;
       for (const name of ["drawArrays", "drawElements", "clear"]) {
         const original = gl[name].bind(gl);
-        gl[name] = function () { dusklet.draws++; return original.apply(null, arguments); };
+        gl[name] = function () {
+          if (dusklet.draws++ === 0) dusklet.first_draw_ms = performance.now();
+          return original.apply(null, arguments);
+        };
       }
     }
     return gl;
@@ -166,7 +170,7 @@ var Module = (function () {
   }
 
   const dusklet = {
-    state: "loading", draws: 0, saved_state: 0, downloads: [],
+    state: "loading", draws: 0, first_draw_ms: 0, saved_state: 0, downloads: [],
     ask: ask, choose_file: choose_file, save_name: save_name, send_downloads: send_downloads,
     // Resolves once no draw call came for three animation frames.
     settled: function () {
