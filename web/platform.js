@@ -172,14 +172,14 @@ var Module = (function () {
   const dusklet = {
     state: "loading", draws: 0, first_draw_ms: 0, saved_state: 0, downloads: [],
     ask: ask, choose_file: choose_file, save_name: save_name, send_downloads: send_downloads,
-    // Resolves once no draw call came for three animation frames.
-    settled: function () {
+    // Resolves once no draw call came for quiet_frames animation frames (3 when not given).
+    settled: function (quiet_frames) {
       return new Promise(function (resolve) {
         let last = -1, quiet = 0;
         function look() {
           if (dusklet.draws === last && dusklet.draws > 0) quiet++; else quiet = 0;
           last = dusklet.draws;
-          if (quiet >= 3) resolve(dusklet.draws); else requestAnimationFrame(look);
+          if (quiet >= (quiet_frames || 3)) resolve(dusklet.draws); else requestAnimationFrame(look);
         }
         requestAnimationFrame(look);
       });

@@ -54,6 +54,16 @@ async function main() {
     await shot(page, "help.png");
     await key(page, "Escape");
 
+    // A preview frame: the slowest preview (99 ms a frame), started with Space and paused by a key
+    // sent with it. Frame 1 takes Space's text event, frame 2 its release, frame 3 finds the key
+    // and pauses, showing frame 2, as on the desktop.
+    for (let step = 0; step < 59; step++) await key(page, "Minus");
+    await page.keyboard.press("Space");
+    await page.keyboard.press("KeyA");
+    await page.evaluate(() => Module.dusklet.settled(15));
+    await shot(page, "preview.png");
+    await key(page, "Escape");
+
     // The edit of test-windows: two cells painted, one with a raised value, one erased.
     await click_cell(page, 3, 2, "left");
     await key(page, "ArrowUp");
