@@ -33,7 +33,10 @@ var Module = (function () {
       for (const name of ["drawArrays", "drawElements", "clear"]) {
         const original = gl[name].bind(gl);
         gl[name] = function () {
-          if (dusklet.draws++ === 0) dusklet.first_draw_ms = performance.now();
+          if (dusklet.draws++ === 0) {
+            dusklet.first_draw_ms = performance.now();
+            setTimeout(fit_canvas, 0);
+          }
           return original.apply(null, arguments);
         };
       }
@@ -200,6 +203,18 @@ var Module = (function () {
       event.returnValue = "";
     }
   });
+  // The canvas keeps the editor's size in pixels; the page shows it larger in whole steps when the
+  // window has room (sharp pixel blocks, as a larger desktop window does) and smaller, at the same
+  // shape, when it has not. SDL maps the mouse from the shown size.
+  function fit_canvas() {
+    if (!canvas.width || !canvas.height) return;
+    const room_height = window.innerHeight - canvas.getBoundingClientRect().top - 100;
+    const fits = Math.min(window.innerWidth / canvas.width, Math.max(room_height, 100) / canvas.height);
+    const step = fits >= 1 ? Math.floor(fits) : fits;
+    canvas.style.width = canvas.width * step + "px";
+    canvas.style.height = canvas.height * step + "px";
+  }
+  window.addEventListener("resize", fit_canvas);
   document.addEventListener("visibilitychange", function () { if (document.hidden) save_state(); });
   canvas.addEventListener("contextmenu", function (event) { event.preventDefault(); });
 
