@@ -72,6 +72,15 @@ async function main() {
     await click_cell(page, 20, 12, "right");
     await shot(page, "painted.png");
 
+    // More keys, as test-web gives them to the Linux editor: a shape on digit 3, undone with Ctrl+Z;
+    // values and grid off, the preview's scale and speed.
+    await key(page, "Digit3");
+    await page.keyboard.down("Control");
+    await key(page, "KeyZ");
+    await page.keyboard.up("Control");
+    for (const name of ["Tab", "KeyG", "KeyP", "Equal"]) await key(page, name);
+    await shot(page, "keys.png");
+
     // Save: the page's name dialog, then a download.
     await page.keyboard.press("s");
     await page.waitForFunction(() => Module.dusklet.state === "dialog");
@@ -103,6 +112,8 @@ async function main() {
     const saved = await page.evaluate(() => Module.dusklet.saved_state);
     await page.waitForFunction((n) => Module.dusklet.saved_state > n + 1, {}, saved);
     result.console_before_reload = await page.evaluate(() => document.getElementById("console").textContent);
+    // The page loaded again as on macOS, where Cmd does what Ctrl does.
+    await page.evaluateOnNewDocument(() => Object.defineProperty(navigator, "platform", { get: () => "MacIntel" }));
     await page.reload();
     await page.waitForFunction(() => Module.dusklet.state === "dialog");
     result.recovery_question = await page.evaluate(() => document.getElementById("question-title").textContent +
@@ -111,6 +122,11 @@ async function main() {
                                    .find((b) => b.textContent === "Yes").click());
     await wait_console(page, "estor");
     await page.evaluate(() => Module.dusklet.settled());
+    // Cmd+Z undoes the restore: the first screen again.
+    await page.keyboard.down("Meta");
+    await key(page, "KeyZ");
+    await page.keyboard.up("Meta");
+    await shot(page, "undone.png");
 
     // The exit question: "Hell, no!" stays, "Aye." ends the program.
     await page.keyboard.press("Escape");
