@@ -55,12 +55,23 @@ async function main() {
     await key(page, "Escape");
 
     // A preview frame: the slowest preview (99 ms a frame), started with Space and paused by a key
-    // sent with it. Frame 1 takes Space's text event, frame 2 its release, frame 3 finds the key
-    // and pauses, showing frame 2, as on the desktop.
+    // while frame 3 waits out its delay: the preview finds the key before frame 4 and shows frame 3,
+    // as the Linux editor does with the same keys sent at once. The page's waits (Asyncify's
+    // sleeps, seen through the timeouts they ask for) tell which frame is waiting.
     for (let step = 0; step < 59; step++) await key(page, "Minus");
+    await page.evaluate(() => {
+      window.preview_delays = 0;
+      const original = window.safeSetTimeout;
+      window.safeSetTimeout = function (func, timeout) {
+        if (timeout === 99) window.preview_delays++;
+        return original(func, timeout);
+      };
+    });
     await page.keyboard.press("Space");
+    await page.waitForFunction(() => window.preview_delays === 3, { polling: 1 });
     await page.keyboard.press("KeyA");
     await page.evaluate(() => Module.dusklet.settled(15));
+    result.preview_delays = await page.evaluate(() => window.preview_delays);
     await shot(page, "preview.png");
     await key(page, "Escape");
 
