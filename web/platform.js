@@ -8,7 +8,7 @@
 // Module.dusklet.state tells the tests what the page is doing: "loading",
 // "running", "dialog" (a question or a chooser is open) or "ended"; draws
 // counts the canvas's draw calls (first_draw_ms: when the first came, from the page's start), and
-// settled() waits until they stop.
+// settled() waits until they stop; waits counts the program's waits for the browser.
 "use strict";
 
 var Module = (function () {
@@ -173,7 +173,7 @@ var Module = (function () {
   }
 
   const dusklet = {
-    state: "loading", draws: 0, first_draw_ms: 0, saved_state: 0, downloads: [],
+    state: "loading", draws: 0, waits: 0, first_draw_ms: 0, saved_state: 0, downloads: [],
     ask: ask, choose_file: choose_file, save_name: save_name, send_downloads: send_downloads,
     // Resolves once no draw call came for quiet_frames animation frames (3 when not given).
     settled: function (quiet_frames) {
@@ -225,6 +225,10 @@ var Module = (function () {
     print: console_line,
     printErr: console_line,
     preRun: [function () {
+      // Counts the program's waits for the browser (Asyncify's sleeps): a wait that begins after an
+      // input has been handed over means the editor has taken it.
+      const handle_sleep = Asyncify.handleSleep;
+      Asyncify.handleSleep = function (start) { dusklet.waits++; return handle_sleep.call(Asyncify, start); };
       const FS = Module.FS;
       for (const folder of ["/uploads", "/downloads", "/drops", "/home/web_user/.local", state_root]) FS.mkdir(folder);
       FS.mount(Module.IDBFS, {}, state_root);

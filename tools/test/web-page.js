@@ -48,31 +48,39 @@ async function main() {
     result.canvas = size;
     await page.focus("#canvas");
     await shot(page, "main.png");
+    result.steps.push("first screen");
 
     // The help page, closed by a key.
     await key(page, "F1");
     await shot(page, "help.png");
     await key(page, "Escape");
+    result.steps.push("help");
 
     // A preview frame: the slowest preview (99 ms a frame), started with Space and paused by a key
     // while frame 3 waits out its delay: the preview finds the key before frame 4 and shows frame 3,
     // as the Linux editor does with the same keys sent at once. The page's waits (Asyncify's
-    // sleeps, seen through the timeouts they ask for) tell which frame is waiting.
+    // sleeps, seen through the timeouts they ask for) tell which frame is waiting; the key is
+    // given as that wait begins (once the program has stopped for it), however busy the machine.
     for (let step = 0; step < 59; step++) await key(page, "Minus");
     await page.evaluate(() => {
       window.preview_delays = 0;
       const original = window.safeSetTimeout;
       window.safeSetTimeout = function (func, timeout) {
-        if (timeout === 99) window.preview_delays++;
+        if (timeout === 99 && ++window.preview_delays === 3)
+          Promise.resolve().then(() => window.dispatchEvent(new KeyboardEvent("keydown", {
+            key: "a", code: "KeyA", keyCode: 65, which: 65, bubbles: true })));
         return original(func, timeout);
       };
     });
-    await page.keyboard.press("Space");
-    await page.waitForFunction(() => window.preview_delays === 3, { polling: 1 });
-    await page.keyboard.press("KeyA");
+    // Space held (its release comes once the preview has paused): its press and text are queued at
+    // once, and nothing of it reaches the preview after its first frame.
+    await page.keyboard.down("Space");
+    await page.waitForFunction(() => window.preview_delays >= 3);
     await page.evaluate(() => Module.dusklet.settled(15));
+    await page.keyboard.up("Space");
     result.preview_delays = await page.evaluate(() => window.preview_delays);
     await shot(page, "preview.png");
+    result.steps.push("preview");
     await key(page, "Escape");
 
     // The edit of test-windows: two cells painted, one with a raised value, one erased.
@@ -82,11 +90,12 @@ async function main() {
     await click_cell(page, 10, 12, "left");
     await click_cell(page, 20, 12, "right");
     await shot(page, "painted.png");
+    result.steps.push("painted");
 
     // More keys, as test-web gives them to the Linux editor: a shape on digit 3, undone with Ctrl+Z;
     // values and grid off, the preview's scale and speed.
     await key(page, "Digit3");
-    await page.keyboard.down("Control");
+    await modifier_down(page, "Control");
     await key(page, "KeyZ");
     await page.keyboard.up("Control");
     for (const name of ["Tab", "KeyG", "KeyP", "Equal"]) await key(page, name);
@@ -134,7 +143,7 @@ async function main() {
     await wait_console(page, "estor");
     await page.evaluate(() => Module.dusklet.settled());
     // Cmd+Z undoes the restore: the first screen again.
-    await page.keyboard.down("Meta");
+    await modifier_down(page, "Meta");
     await key(page, "KeyZ");
     await page.keyboard.up("Meta");
     await shot(page, "undone.png");
@@ -184,6 +193,14 @@ async function shot(page, name) {
   await canvas.screenshot({ path: path.join(out, name) });
 }
 
+// A modifier key held down, once the editor has taken its press (it drops what comes meanwhile):
+// the program has begun to wait twice since (the first may have begun before it saw the key).
+async function modifier_down(page, name) {
+  const before = await page.evaluate(() => Module.dusklet.waits);
+  await page.keyboard.down(name);
+  await page.waitForFunction((n) => Module.dusklet.waits >= n + 2, {}, before);
+}
+
 // A key, then the screen it leads to.
 async function key(page, name) {
   const before = await page.evaluate(() => Module.dusklet.draws);
@@ -214,11 +231,17 @@ async function drop_file(page, file) {
   await page.evaluate(() => Module.dusklet.settled());
 }
 
+// Waits for the browser's download to be complete under its own name (it writes NAME.crdownload
+// first): looked at whenever the folder changes, and at least once a second.
 async function wait_file(file) {
   const deadline = Date.now() + PATIENCE;
   while (!fs.existsSync(file)) {
     if (Date.now() > deadline) throw new Error("no download " + file);
-    await new Promise((resolve) => fs.watch(path.dirname(file), { persistent: false }).once("change", resolve));
+    await new Promise((resolve) => {
+      const watcher = fs.watch(path.dirname(file), { persistent: false }, finish);
+      const timer = setTimeout(finish, 1000);
+      function finish() { watcher.close(); clearTimeout(timer); resolve(); }
+    });
   }
 }
 
