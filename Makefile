@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 # `make run ARGS=` starts it empty.
 ARGS ?= examples/dusk.koa examples/circle.fade
 
-.PHONY: all deps build run test test-asan fuzz bench deb screenshots windows test-windows clean
+.PHONY: all deps build run test test-asan fuzz bench deb screenshots windows test-windows web test-web clean
 
 all: build
 
@@ -78,6 +78,8 @@ bench: deps
 	$(MAKE) windows $(OR_MISSED)
 	nice cmake --build $(WINDOWS_DIR) -j2 --target startup_probe $(OR_MISSED)
 	tools/bench/bench-windows build-release $(WINDOWS_DIR) $(OR_MISSED)
+	$(MAKE) web $(OR_MISSED)
+	tools/bench/bench-web build-release $(WEB_DIR) $(OR_MISSED)
 	tools/bench/write-speed-page build-release docs/speed.md
 	@test ! -e $(BENCH_MISSED) || { echo "make bench: a step missed its goal or failed (see above)"; exit 1; }
 
@@ -116,5 +118,25 @@ test-windows: windows build
 	nice cmake --build $(WINDOWS_DIR) -j2 --target windows_unit_tests
 	tools/test/test-windows $(BUILD_DIR) $(WINDOWS_DIR)
 
+# `make web`: the editor in a web page ($(WEB_DIR)/site, also packed as
+# $(WEB_DIR)/dusklet-VERSION-web.zip) and dusklet-fade for Node as an npm package
+# ($(WEB_DIR)/dusklet-VERSION.tgz), built with Debian's Emscripten. The libraries are built from
+# Debian's source packages once a machine into $(WEB_DEPS), as for Windows.
+WEB_DIR ?= build-web
+WEB_DEPS ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/dusklet/web-deps
+web: deps
+	@tools/install-deps --web
+	cmake -S . -B $(BUILD_DIR) -G Ninja
+	cmake --build $(BUILD_DIR) --target embed_artwork
+	libraries=$$(tools/build/web-deps "$(WEB_DEPS)") && \
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DDUSKLET_WEB_DEPS="$$libraries" -DDUSKLET_HOST_EMBED_ARTWORK=$(CURDIR)/$(BUILD_DIR)/embed_artwork
+	NODE_PATH=/usr/share/nodejs nice cmake --build $(WEB_DIR) -j2 --target site dusklet-fade
+	tools/build/pack-web $(WEB_DIR)
+
+# The page in headless Chromium and the Node tool from its npm package, against the Linux build.
+test-web: web build
+	tools/test/test-web $(BUILD_DIR) $(WEB_DIR)
+
 clean:
-	rm -rf $(BUILD_DIR) build-release build-asan build-fuzz $(WINDOWS_DIR)
+	rm -rf $(BUILD_DIR) build-release build-asan build-fuzz $(WINDOWS_DIR) $(WEB_DIR)

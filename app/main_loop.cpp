@@ -1,5 +1,6 @@
 #include "app/main_loop.h"
 
+#include "app/dialog_toolkit.h"
 #include "app/drop.h"
 #include "app/edit_actions.h"
 #include "app/file_dialogs.h"
@@ -371,7 +372,7 @@ void confirm_exit()
     const SDL_MessageBoxData confirm_dialog{
         SDL_MESSAGEBOX_INFORMATION, nullptr, "confirm exit", message.c_str(), 2, buttons, nullptr};
     int chosen = -1;
-    SDL_ShowMessageBox(&confirm_dialog, &chosen);
+    ask_question(confirm_dialog, chosen);
     if (chosen == 0)
         editor_state.quit_requested = true;
     else  // the box may have covered the window, and its exposure is dropped with the key's events
