@@ -29,6 +29,16 @@ bool all_of(range&& r, predicate p) { return std::all_of(std::ranges::begin(r), 
 template <typename range, typename predicate>
 bool none_of(range&& r, predicate p) { return std::none_of(std::ranges::begin(r), std::ranges::end(r), p); }
 
+// std::ranges::any_of over a whole range.
+template <typename range, typename predicate>
+bool any_of(range&& r, predicate p) { return std::any_of(std::ranges::begin(r), std::ranges::end(r), p); }
+
+// std::ranges::count, count_if over a whole range.
+template <typename range, typename value>
+auto count(range&& r, const value& v) { return std::count(std::ranges::begin(r), std::ranges::end(r), v); }
+template <typename range, typename predicate>
+auto count_if(range&& r, predicate p) { return std::count_if(std::ranges::begin(r), std::ranges::end(r), p); }
+
 // std::ranges::fill over a whole range.
 template <typename range, typename value>
 void fill(range&& r, const value& v) { std::fill(std::ranges::begin(r), std::ranges::end(r), v); }
