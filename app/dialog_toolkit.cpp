@@ -66,6 +66,8 @@ void dialog_toolkit_process_pending()
         toolkit.process_pending();
 }
 
+void dialog_toolkit_file_written() {}
+
 file_dialog_outcome run_file_dialog(file_dialog_kind kind, std::string_view filter, std::string& chosen,
                                     std::string& reason)
 {

@@ -20,6 +20,10 @@ void init_dialog_toolkit();
 // Lets the toolkit handle everything pending, such as the closing of a dialog window.
 void dialog_toolkit_process_pending();
 
+// Tells the platform of a file the editor wrote without a dialog (the C64 program beside the
+// grid's file): in a web page it goes to the browser as a download; on the desktop it is there.
+void dialog_toolkit_file_written();
+
 enum class file_dialog_outcome { confirmed, cancelled, unavailable };
 
 // Runs a modal dialog with the filter's choices. On entry chosen is the file in use of that kind

@@ -1,5 +1,6 @@
 #include "app/program_key.h"
 
+#include "app/dialog_toolkit.h"
 #include "app/file_dialogs.h"
 #include "base/console.h"
 #include "base/file_io.h"
@@ -73,6 +74,7 @@ void write_c64_program()
         return;
     }
     console_line("done.");
+    dialog_toolkit_file_written();
     console_line("  memory: " + show_map_summary(file.program));
     if (editor_tune)
         console_line("  " + budget_text(file.budget, editor_tune->check.footprint.worst_play_cycles));

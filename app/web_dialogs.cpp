@@ -103,6 +103,8 @@ void init_dialog_toolkit()
 
 void dialog_toolkit_process_pending() { page_send_downloads(); }
 
+void dialog_toolkit_file_written() { page_send_downloads(); }
+
 file_dialog_outcome run_file_dialog(file_dialog_kind kind, std::string_view filter, std::string& chosen,
                                     std::string&)
 {

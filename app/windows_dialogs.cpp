@@ -58,6 +58,8 @@ void init_dialog_toolkit() {}
 
 void dialog_toolkit_process_pending() {}
 
+void dialog_toolkit_file_written() {}
+
 file_dialog_outcome run_file_dialog(file_dialog_kind kind, std::string_view filter, std::string& chosen,
                                     std::string& reason)
 {

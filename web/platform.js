@@ -134,30 +134,44 @@ var Module = (function () {
     });
   }
 
-  // Hands each file of /downloads that changed since it was last sent to the browser as a download.
+  // The folders whose files the editor may write: a name given to Save, and the copies of the
+  // files opened or dropped (saving an opened grid again, or a program beside it).
+  const written_folders = ["/downloads", "/uploads", "/drops"];
+
+  function stamp_of(path) {
+    const stat = Module.FS.stat(path);
+    return stat.mtime.getTime() + ":" + stat.size;
+  }
+
+  // Hands each file of those folders that changed since it was last sent (or copied in) to the
+  // browser as a download.
   function send_downloads() {
     const FS = Module.FS;
-    for (const name of FS.readdir("/downloads")) {
-      const path = "/downloads/" + name;
-      if (name === "." || name === ".." || !FS.isFile(FS.stat(path).mode)) continue;
-      const stamp = FS.stat(path).mtime.getTime() + ":" + FS.stat(path).size;
-      if (sent.get(path) === stamp) continue;
-      sent.set(path, stamp);
-      const link = document.createElement("a");
-      link.href = URL.createObjectURL(new Blob([FS.readFile(path)], { type: "application/octet-stream" }));
-      link.download = name;
-      document.body.appendChild(link);
-      link.click();
-      link.remove();
-      setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
-      dusklet.downloads.push(name);
+    for (const folder of written_folders) {
+      for (const name of FS.readdir(folder)) {
+        const path = folder + "/" + name;
+        if (name.startsWith(".") || !FS.isFile(FS.stat(path).mode)) continue;
+        const stamp = stamp_of(path);
+        if (sent.get(path) === stamp) continue;
+        sent.set(path, stamp);
+        const link = document.createElement("a");
+        link.href = URL.createObjectURL(new Blob([FS.readFile(path)], { type: "application/octet-stream" }));
+        link.download = name;
+        document.body.appendChild(link);
+        link.click();
+        link.remove();
+        setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+        dusklet.downloads.push(name);
+      }
     }
   }
 
-  // Copies a browser File into folder/<its name>; resolves to the path.
+  // Copies a browser File into folder/<its name>; resolves to the path. The copy as it came is
+  // no download; once the editor writes it, it is.
   async function copy_in(file, folder) {
     const path = folder + "/" + file.name.replace(/\//g, "_");
     Module.FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
+    sent.set(path, stamp_of(path));
     return path;
   }
 

@@ -116,6 +116,12 @@ async function main() {
     await wait_console(page, "/uploads/" + path.basename(open_fade) + "\"...done.");
     await page.evaluate(() => Module.dusklet.settled());
     result.steps.push("opened");
+    // The w key writes the C64 program beside the opened grid's copy: that is a download too.
+    const program = path.basename(open_fade).replace(/\.[^.]*$/, "") + ".prg";
+    await page.keyboard.press("KeyW");  // nothing on screen changes: the download is what to wait for
+    await page.waitForFunction((name) => Module.dusklet.downloads.includes(name), {}, program);
+    await wait_file(path.join(out, program));
+    result.steps.push("program");
 
     // A picture dropped (it becomes the background: the screen changes), then a fadedata file.
     const canvas = await page.$("#canvas");
@@ -176,7 +182,9 @@ async function page_state(browser) {
   const [page] = (await browser.pages()).slice(-1);
   return page.evaluate(() => ({ state: Module.dusklet.state, open: Array.from(document.querySelectorAll("dialog[open]"))
                                   .map((d) => d.id), focus: document.activeElement && document.activeElement.outerHTML,
-                                console: document.getElementById("console").textContent }));
+                                console: document.getElementById("console").textContent,
+                                downloads: Module.dusklet.downloads,
+                                written: ["/downloads", "/uploads", "/drops"].map((f) => f + ": " + Module.FS.readdir(f).join(" ")) }));
 }
 
 async function wait_console(page, piece) {
