@@ -1,0 +1,583 @@
+; The picture show: several Koala pictures, each fading in, held and fading
+; out, with one SID tune through.  The tune plays from a raster interrupt at
+; the first line of the lower border, as in show.asm; the main loop runs the
+; fades and the decruncher (c64/crunch/decrunch.asm), so the interrupt also
+; breaks into a decrunch and the tune never waits for it.
+;
+; Memory: two VIC-II slots take turns, bank 1 (screens $4000/$4400, bitmap
+; $6000) and bank 3 (screens $c000/$c400, bitmap $e000); the pictures lie
+; crunched in memory as blocks (the bitmap, the fade-in player, the
+; fade-out player, each player's colour data apart), and one player place
+; holds the player running, which the tool built there for the picture's
+; slot.  While picture i is held, its fade-out player is decrunched to the
+; place (its fade-in is done), then the next picture's bitmap into the other
+; slot's bank: nothing on screen is touched, and the hold lasts at least as
+; long as that.  Between two pictures the screen is black (the fade-out's
+; end): the bank is switched there and the next fade-in player decrunched
+; (a few frames).
+;
+; The tool fills in the show table (pictures_*), the player places (a JMP
+; each) and the parameters; PAL, NTSC and old NTSC are told apart as
+; show.asm does, with a fade step's time kept in microseconds.  KERNAL and
+; BASIC are banked out ($01 = $35) and the hardware vectors used.
+; Assembled with 64tass at $0801.
+
+        .cpu "6502"
+
+load_address    = $0801
+irq_vector      = $fffe
+nmi_vector      = $fffa
+port_all_ram_io = $35
+d011_display_off = $0b
+d011_display_on = $3b
+decrunch_zp     = $e0                   ; the decruncher's 11 bytes, $e0-$ea
+max_pictures    = 32                    ; entries of the show table
+
+        * = load_address
+        .word basic_end, 10             ; 10 SYS2061
+        .byte $9e
+        .text "2061"
+        .byte 0
+basic_end
+        .word 0
+        .cerror * != load_address + 12, "SYS 2061 must land here"
+start
+        jmp set_up
+
+; The links: the tune, and the two player places (init, step, commit).
+link_tune_init  jmp no_routine          ; A = song - 1
+link_tune_play  jmp no_routine
+link_in_init    jmp no_routine
+link_in_step    jmp no_routine          ; carry set after the last frame
+link_in_commit  jmp no_routine
+link_out_init   jmp no_routine
+link_out_step   jmp no_routine
+link_out_commit jmp no_routine
+
+; The parameters the tool writes.
+params
+param_song      .byte 0                 ; A for the tune's init
+param_step_us   .byte $ee, $4d, 0       ; a fade step's time in microseconds (24 bits)
+param_tune_clock .byte 0                ; 0: once per video frame, 1: 50 calls a second, 2: 60
+param_count     .byte 0                 ; entries in the show table
+param_end       .byte 0                 ; 0: loop, 1: stay on the last picture, 2: black after it
+param_border    .byte 0                 ; $d020
+param_irq_line  .byte 251
+param_place     .word 0                 ; where each player is decrunched to in turn
+param_colours   .word 0                 ; where a player's colour data starts in it
+slot_bank_bits  .byte 2, 0              ; $dd00 bits of slot 0 (bank 1) and slot 1 (bank 3)
+slot_bitmap_hi  .byte $60, $e0          ; the slots' bitmaps
+pictures_slot   .fill max_pictures, 0   ; each entry's slot
+pictures_hold_lo .fill max_pictures, 0  ; its hold in fiftieths of a second; 0: until a key
+pictures_hold_hi .fill max_pictures, 0
+pictures_bitmap_lo .fill max_pictures, 0 ; where its crunched blocks lie
+pictures_bitmap_hi .fill max_pictures, 0
+pictures_in_lo  .fill max_pictures, 0
+pictures_in_hi  .fill max_pictures, 0
+pictures_out_lo .fill max_pictures, 0
+pictures_out_hi .fill max_pictures, 0
+pictures_in_colours_lo .fill max_pictures, 0 ; the players' colour data, crunched apart
+pictures_in_colours_hi .fill max_pictures, 0
+pictures_out_colours_lo .fill max_pictures, 0
+pictures_out_colours_hi .fill max_pictures, 0
+params_end
+
+; Variables.
+switch_request  .byte 0                 ; $d018 for the interrupt to show; 0: none
+switch_background .byte 0               ; $d021 with it
+commit_line     = $34
+arm_from        .byte commit_line
+current         .byte 0                 ; the entry on screen
+entry           .byte 0                 ; the entry being decrunched
+is_last         .byte 0                 ; 1: current is the last (the show does not loop)
+machine         .byte 0
+frame_us        .byte 0, 0, 0
+tune_period     .byte 0, 0, 0
+fade_time       .byte 0, 0, 0
+tune_time       .byte 0, 0, 0
+tick_time       .byte 0, 0, 0
+ticks           .word 0                 ; fiftieths of a second, counted by the interrupt
+shown           .byte 0                 ; entries whose fade-in has ended, for tests (wraps)
+sum             .byte 0, 0, 0
+
+pal_frame_us    = 19950
+ntsc_frame_us   = 16715
+old_ntsc_frame_us = 16395
+frame_us_by_machine
+        .byte <pal_frame_us, <ntsc_frame_us, <old_ntsc_frame_us
+        .byte >pal_frame_us, >ntsc_frame_us, >old_ntsc_frame_us
+tune_us_by_clock
+        .byte 0, <pal_frame_us, <ntsc_frame_us
+        .byte 0, >pal_frame_us, >ntsc_frame_us
+
+no_routine
+        rts
+
+;------------------------------------------------------------------------------
+; set_up: sets the machine up, starts the tune, decrunches the first picture
+; (display off) and runs the show.  Never returns.
+;------------------------------------------------------------------------------
+set_up
+        sei
+        cld
+        ldx #$ff
+        txs
+        jsr quiet_cias
+        lda #0
+        sta $d01a
+        lda #d011_display_off
+        sta $d011
+        lda #port_all_ram_io
+        sta $01
+        jsr detect_machine
+        lda #<irq
+        sta irq_vector
+        lda #>irq
+        sta irq_vector + 1
+        lda #<nmi
+        sta nmi_vector
+        lda #>nmi
+        sta nmi_vector + 1
+        jsr clear_screens
+        lda param_song
+        jsr link_tune_init
+        sei
+        cld
+        jsr quiet_cias
+        lda $dd02
+        ora #%00000011
+        sta $dd02
+        lda #$18                        ; multicolour
+        sta $d016
+        lda #0
+        sta $d015
+        sta $d021
+        lda param_border
+        sta $d020
+        lda param_irq_line
+        sta $d012
+        lda #1
+        sta $d019
+        sta $d01a
+        cli
+        ldx #0
+        stx current
+        jsr decrunch_bitmap
+        ldx #0
+        jsr decrunch_in
+
+;------------------------------------------------------------------------------
+; The show: entry `current` fades in from its slot, is held while its
+; fade-out player and the next bitmap are decrunched, fades out (unless it is the last and the show stays on it)
+; and the next follows.
+;------------------------------------------------------------------------------
+show_picture
+        ldx current
+        ldy pictures_slot, x
+        lda $dd00                       ; the screen is black here: switch the bank
+        and #%11111100
+        ora slot_bank_bits, y
+        sta $dd00
+        jsr link_in_init
+_fade_in
+        jsr link_in_step
+        php
+        jsr wait_step
+        jsr link_in_commit
+        plp
+        bcc _fade_in
+        inc shown
+        sei                             ; the hold is counted from here, decrunching or not
+        lda #0
+        sta ticks
+        sta ticks + 1
+        cli
+        jsr next_entry                  ; carry set: this is the last
+        lda #0
+        rol a
+        sta is_last
+        beq _not_last
+        lda param_end
+        cmp #1
+        beq stop                        ; the last stays on screen
+_not_last
+        ldx current
+        jsr decrunch_out
+        lda is_last
+        bne _hold
+        jsr next_entry
+        jsr decrunch_bitmap
+_hold
+        ldx current
+        lda pictures_hold_lo, x
+        ora pictures_hold_hi, x
+        bne _hold_time
+        jsr wait_key
+        jmp _fade_out
+_hold_time
+        sei
+        lda ticks
+        cmp pictures_hold_lo, x
+        lda ticks + 1
+        cli
+        sbc pictures_hold_hi, x
+        bcc _hold_time
+_fade_out
+        jsr link_out_init
+-       jsr link_out_step
+        php
+        jsr wait_step
+        jsr link_out_commit
+        plp
+        bcc -
+        lda is_last
+        bne stop                        ; black after the last
+        jsr next_entry
+        stx current
+-       lda switch_request              ; the last frame shown before the bank changes
+        bne -
+        jsr decrunch_in                 ; in the black between the pictures
+        jmp show_picture
+stop
+        jmp stop
+
+;------------------------------------------------------------------------------
+; next_entry: X = the entry after current (the first after the last when the
+; show loops); carry set when there is none.  Changes A, X.
+;------------------------------------------------------------------------------
+next_entry
+        ldx current
+        inx
+        cpx param_count
+        bcc _found
+        ldx #0
+        lda param_end
+        bne _none
+_found
+        clc
+        rts
+_none
+        sec
+        rts
+
+;------------------------------------------------------------------------------
+; decrunch_bitmap, decrunch_in, decrunch_out: decrunch entry X's bitmap into
+; its slot's bank, its fade-in or fade-out player to the place (each player as two blocks: its code and tables, which
+; pictures of the same grid and background share, then its colour data,
+; which its two players share).
+; Changes A, X, Y and the decruncher's zero page.
+; Cycles: the decruncher's (about 17 per byte out).
+;------------------------------------------------------------------------------
+decrunch_bitmap
+        lda pictures_bitmap_lo, x
+        sta src
+        lda pictures_bitmap_hi, x
+        sta src + 1
+        ldy pictures_slot, x
+        lda #0
+        sta dst
+        lda slot_bitmap_hi, y
+        sta dst + 1
+        jmp decrunch
+decrunch_in
+        lda pictures_in_lo, x
+        ldy pictures_in_hi, x
+        jsr set_source
+        lda param_place
+        sta dst
+        lda param_place + 1
+        sta dst + 1
+        jsr decrunch
+        ldx entry
+        lda pictures_in_colours_lo, x
+        ldy pictures_in_colours_hi, x
+        jsr set_source
+        lda param_place
+        ldy param_place + 1
+        jmp decrunch_colours
+decrunch_out
+        lda pictures_out_lo, x
+        ldy pictures_out_hi, x
+        jsr set_source
+        lda param_place
+        sta dst
+        lda param_place + 1
+        sta dst + 1
+        jsr decrunch
+        ldx entry
+        lda pictures_out_colours_lo, x
+        ldy pictures_out_colours_hi, x
+        jsr set_source
+        lda param_place
+        ldy param_place + 1
+decrunch_colours                        ; dst = A/Y + param_colours, then decrunch
+        clc
+        adc param_colours
+        sta dst
+        tya
+        adc param_colours + 1
+        sta dst + 1
+        jmp decrunch
+set_source                              ; src = A/Y; keeps X for the next block
+        sta src
+        sty src + 1
+        stx entry
+        rts
+
+;------------------------------------------------------------------------------
+; clear_screens: zeroes both slots' screen matrices (black on black before
+; a first fade frame is drawn).  Changes A, X.  Cycles: about 41,000.
+;------------------------------------------------------------------------------
+clear_screens
+        lda #0
+        tax
+-       sta $4000, x
+        sta $4100, x
+        sta $4200, x
+        sta $4300, x
+        sta $4400, x
+        sta $4500, x
+        sta $4600, x
+        sta $4700, x
+        sta $c000, x
+        sta $c100, x
+        sta $c200, x
+        sta $c300, x
+        sta $c400, x
+        sta $c500, x
+        sta $c600, x
+        sta $c700, x
+        sta $d800, x
+        sta $d900, x
+        sta $da00, x
+        sta $db00, x
+        inx
+        bne -
+        rts
+
+;------------------------------------------------------------------------------
+; wait_step: returns in the video frame at whose end the next fade frame is
+; due (as show.asm's).  Changes A, X.
+;------------------------------------------------------------------------------
+wait_step
+        sei
+        clc
+        lda fade_time
+        adc frame_us
+        sta sum
+        lda fade_time + 1
+        adc frame_us + 1
+        sta sum + 1
+        lda fade_time + 2
+        adc frame_us + 2
+        cli
+        tax
+        lda sum
+        cmp param_step_us
+        lda sum + 1
+        sbc param_step_us + 1
+        txa
+        sbc param_step_us + 2
+        bcc wait_step
+        rts
+
+;------------------------------------------------------------------------------
+; irq: the raster interrupt at param_irq_line, as show.asm's: shows the frame
+; a commit asked for, counts the frame's microseconds into the fade's, the
+; hold's and the tune's time and calls the tune's play routine when due.
+; Keeps A, X, Y.  Cycles: about 190 around the play routine.
+;------------------------------------------------------------------------------
+irq
+        pha
+        txa
+        pha
+        tya
+        pha
+        lda #1
+        sta $d019
+        jsr add_frame
+        lda switch_request
+        beq _no_switch
+        sta $d018
+        lda switch_background
+        sta $d021
+        lda #d011_display_on
+        sta $d011
+        lda #0
+        sta switch_request
+        sec
+        lda fade_time
+        sbc param_step_us
+        sta sum
+        lda fade_time + 1
+        sbc param_step_us + 1
+        sta sum + 1
+        lda fade_time + 2
+        sbc param_step_us + 2
+        sta sum + 2
+        bcc _on_time_zero
+        lda sum
+        cmp frame_us
+        lda sum + 1
+        sbc frame_us + 1
+        lda sum + 2
+        sbc frame_us + 2
+        bcs _on_time_zero
+        ldx #2
+-       lda sum, x
+        sta fade_time, x
+        dex
+        bpl -
+        jmp _no_switch
+_on_time_zero
+        lda #0
+        sta fade_time
+        sta fade_time + 1
+        sta fade_time + 2
+_no_switch
+_ticks
+        lda tick_time
+        cmp #<pal_frame_us
+        lda tick_time + 1
+        sbc #>pal_frame_us
+        lda tick_time + 2
+        sbc #0
+        bcc _tune
+        sec
+        lda tick_time
+        sbc #<pal_frame_us
+        sta tick_time
+        lda tick_time + 1
+        sbc #>pal_frame_us
+        sta tick_time + 1
+        lda tick_time + 2
+        sbc #0
+        sta tick_time + 2
+        inc ticks
+        bne _ticks
+        inc ticks + 1
+        jmp _ticks
+_tune
+        lda tune_time
+        cmp tune_period
+        lda tune_time + 1
+        sbc tune_period + 1
+        lda tune_time + 2
+        sbc tune_period + 2
+        bcc _done
+        sec
+        lda tune_time
+        sbc tune_period
+        sta tune_time
+        lda tune_time + 1
+        sbc tune_period + 1
+        sta tune_time + 1
+        lda tune_time + 2
+        sbc tune_period + 2
+        sta tune_time + 2
+        jsr link_tune_play
+        jmp _tune
+_done
+        lda #commit_line
+        ldx $d011
+        bmi _arm_set
+        ldx $d012
+        cpx param_irq_line
+        bcs _arm_set
+        cpx #commit_line
+        bcc _arm_set
+        txa
+_arm_set
+        sta arm_from
+        pla
+        tay
+        pla
+        tax
+        pla
+nmi
+        rti
+
+;------------------------------------------------------------------------------
+; add_frame: adds frame_us to fade_time, tune_time and tick_time.
+; Changes A, X.
+;------------------------------------------------------------------------------
+add_frame
+        ldx #0
+-       clc
+        lda fade_time, x
+        adc frame_us
+        sta fade_time, x
+        lda fade_time + 1, x
+        adc frame_us + 1
+        sta fade_time + 1, x
+        lda fade_time + 2, x
+        adc frame_us + 2
+        sta fade_time + 2, x
+        inx
+        inx
+        inx
+        cpx #9
+        bne -
+        rts
+
+;------------------------------------------------------------------------------
+; detect_machine: PAL, NTSC or old NTSC by the highest raster line, as
+; show.asm's; sets machine, frame_us and tune_period, clears the times.
+; Changes A, X, Y.  Cycles: up to two video frames.
+;------------------------------------------------------------------------------
+detect_machine
+-       bit $d011
+        bpl -
+-       ldy $d012
+        bit $d011
+        bpl +
+        tya
+        tax
+        jmp -
++       ldy #0
+        cpx #$30
+        bcs +
+        iny
+        cpx #$06
+        beq +
+        iny
++       sty machine
+        lda frame_us_by_machine, y
+        sta frame_us
+        lda frame_us_by_machine + 3, y
+        sta frame_us + 1
+        lda #0
+        sta frame_us + 2
+        ldx #8
+-       sta fade_time, x
+        dex
+        bpl -
+        ldx param_tune_clock
+        lda tune_us_by_clock, x
+        sta tune_period
+        lda tune_us_by_clock + 3, x
+        sta tune_period + 1
+        lda #0
+        sta tune_period + 2
+        cpx #0
+        bne +
+        lda frame_us
+        sta tune_period
+        lda frame_us + 1
+        sta tune_period + 1
++       rts
+
+;------------------------------------------------------------------------------
+; quiet_cias: no interrupt from either CIA, and none pending.  Changes A.
+;------------------------------------------------------------------------------
+quiet_cias
+        lda #$7f
+        sta $dc0d
+        sta $dd0d
+        lda $dc0d
+        lda $dd0d
+        rts
+
+        .include "wait_key.asm"
+        .include "decrunch.asm"
+show_end

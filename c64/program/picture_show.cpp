@@ -1,0 +1,240 @@
+// The show in three steps: the plan of the fixed pieces, the tune and the
+// player place; then for each entry of the show table its blocks,
+// built (the players at the place, for the entry's slot) and crunched, each
+// placed where it fits; then the memory image from $0801 to the file's end,
+// with the show table, the links and the parameters poked in at the labels
+// of the generated c64_picture_show.h.
+#include "c64/program/picture_show.h"
+
+#include "c64/crunch/crunch.h"
+#include "c64/player/commit_timing.h"
+#include "c64/player/fade_player.h"
+#include "c64/program/fade_program.h"
+#include "c64/program/memory_plan.h"
+#include "c64/program/picture_show_code.h"
+#include "c64/program/picture_show_plan.h"
+#include "c64/program/show_program.h"
+
+#include "c64_picture_show.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+namespace {
+
+namespace code = c64_picture_show;
+
+static_assert(code::commit_line == buffered_arm_line);
+static_assert(code::max_pictures == max_show_entries);
+static_assert(code::decrunch_zp == show_decrunch_zero_page);
+
+constexpr int frames_per_second = 50;
+
+// An entry's blocks: the bitmap, the fade-in player's code and tables, its colour data, the
+// same two of the fade-out player.
+constexpr int block_count = 5;
+constexpr std::array<const char*, block_count> block_names{"bitmap", "fade-in player", "fade-in colours",
+                                                           "fade-out player", "fade-out colours"};
+
+// One entry's crunched blocks and where they lie (0: not needed).
+struct entry_blocks {
+    std::array<std::vector<std::uint8_t>, block_count> bytes;
+    std::array<int, block_count> at{};
+};
+
+// The blocks placed so far, by their crunched bytes: one made twice lies once.
+using placed_blocks = std::map<std::vector<std::uint8_t>, int>;
+
+player_settings slot_player(const picture_show_plan& plan, const picture_show_settings& settings, int slot, bool out)
+{
+    player_settings ps;
+    ps.origin = plan.place;
+    ps.zero_page = settings.zero_page;
+    ps.screen = show_slot_screens[slot];
+    ps.label = out ? "out" : "in";
+    ps.described = false;
+    ps.kind = player_kind::show;
+    ps.matrix.screen_b = show_slot_screens[slot] + 0x400;
+    ps.matrix.d018_a = 0x08;  // screen at the bank's start, bitmap at its second half
+    ps.matrix.d018_b = 0x18;
+    ps.show.switch_request = code::switch_request;
+    ps.show.switch_background = code::switch_background;
+    ps.show.arm_from = code::arm_from;
+    return ps;
+}
+
+// The player of picture's grid (a fade-out when out) at its place for slot, as bytes.
+bool build_slot_player(const show_picture& picture, const picture_show_plan& plan,
+                       const picture_show_settings& settings, int slot, bool out, std::vector<std::uint8_t>& bytes,
+                       std::string& reason)
+{
+    player_settings ps = slot_player(plan, settings, slot, out);
+    const fade_grid& grid = out ? picture.fade_out : picture.fade_in;
+    commit_load load;
+    if (settings.tune != nullptr) {
+        load.play_cycles = settings.footprint != nullptr ? settings.footprint->worst_play_cycles : max_play_cycles;
+        load.ntsc_tune = psid_clock(*settings.tune) == 2;
+    }
+    ps.show.latest_commit_line = latest_commit_line(grid, load).latest_line;
+    c64_fade_settings fade = settings.fade;
+    fade.mode = out ? fade_out : fade_in;
+    fade_player player;
+    if (!build_fade_player(picture_kind::koala, picture.picture, grid, fade, ps, player, reason)) {
+        reason = picture.name + ": " + reason;
+        return false;
+    }
+    bytes = player.bytes;
+    return true;
+}
+
+std::string block_name(const show_picture& picture, int entry, int block)
+{
+    return "picture " + std::to_string(entry + 1) + " (" + picture.name + "): " +
+           block_names[static_cast<std::size_t>(block)];
+}
+
+// Builds, crunches and places the entry's blocks; with_out: the fade-out's too.
+bool build_entry(const show_picture& picture, int entry, bool with_out, const picture_show_settings& settings,
+                 picture_show_plan& plan, placed_blocks& placed, entry_blocks& blocks, std::string& reason)
+{
+    const int slot = entry % show_slot_count;
+    const int colours = show_player_size(false).colours;
+    std::array<std::vector<std::uint8_t>, block_count> plain;
+    plain[0].assign(picture.picture.bitmap.begin(), picture.picture.bitmap.end());
+    for (const bool out : {false, true}) {
+        if (out && !with_out)
+            break;
+        std::vector<std::uint8_t> player;
+        if (!build_slot_player(picture, plan, settings, slot, out, player, reason))
+            return false;
+        const std::size_t b = out ? 3 : 1;
+        plain[b].assign(player.begin(), player.begin() + colours);
+        plain[b + 1].assign(player.begin() + colours, player.end());
+    }
+    for (std::size_t b = 0; b < block_count; ++b) {
+        if (plain[b].empty())
+            continue;
+        blocks.bytes[b] = crunch(plain[b]);
+        if (const auto same = placed.find(blocks.bytes[b]); same != placed.end()) {
+            blocks.at[b] = same->second;
+            continue;
+        }
+        const std::string what = block_name(picture, entry, static_cast<int>(b)) + " (crunched, " +
+                                 std::to_string(plain[b].size()) + " -> " + std::to_string(blocks.bytes[b].size()) +
+                                 " bytes)";
+        blocks.at[b] = place_show_block(plan, static_cast<int>(blocks.bytes[b].size()), what, reason);
+        if (blocks.at[b] < 0)
+            return false;
+        placed.emplace(blocks.bytes[b], blocks.at[b]);
+    }
+    return true;
+}
+
+void poke_word(std::vector<std::uint8_t>& memory, int address, int value)
+{
+    memory.at(static_cast<std::size_t>(address)) = static_cast<std::uint8_t>(value & 0xff);
+    memory.at(static_cast<std::size_t>(address + 1)) = static_cast<std::uint8_t>(value >> 8);
+}
+
+void set_parameters(std::vector<std::uint8_t>& memory, const picture_show_plan& plan,
+                    const picture_show_settings& settings, int entries)
+{
+    const auto at = [&](int address) -> std::uint8_t& { return memory.at(static_cast<std::size_t>(address)); };
+    if (settings.tune != nullptr) {
+        poke_word(memory, code::link_tune_init + 1, settings.tune->init);
+        poke_word(memory, code::link_tune_play + 1, settings.tune->play);
+        at(code::param_song) = static_cast<std::uint8_t>(settings.song - 1);
+        at(code::param_tune_clock) = static_cast<std::uint8_t>(psid_clock(*settings.tune));
+    }
+    for (const int link : {code::link_in_init, code::link_out_init})
+        poke_word(memory, link + 1, plan.place);
+    for (const int link : {code::link_in_step, code::link_out_step})
+        poke_word(memory, link + 1, plan.place + 3);
+    for (const int link : {code::link_in_commit, code::link_out_commit})
+        poke_word(memory, link + 1, plan.place + 6);
+    const int step_us = video_frames_per_fade_frame(settings.delay_ms) * pal_frame_us;
+    at(code::param_step_us) = static_cast<std::uint8_t>(step_us & 0xff);
+    at(code::param_step_us + 1) = static_cast<std::uint8_t>((step_us >> 8) & 0xff);
+    at(code::param_step_us + 2) = static_cast<std::uint8_t>(step_us >> 16);
+    at(code::param_count) = static_cast<std::uint8_t>(entries);
+    at(code::param_end) = static_cast<std::uint8_t>(settings.ending == show_ending::loop           ? 0
+                                                    : settings.ending == show_ending::last_picture ? 1
+                                                                                                   : 2);
+    at(code::param_irq_line) = static_cast<std::uint8_t>(buffered_switch_line);
+    poke_word(memory, code::param_place, plan.place);
+    poke_word(memory, code::param_colours, show_player_size(false).colours);
+    for (int slot = 0; slot < show_slot_count; ++slot) {
+        at(code::slot_bank_bits + slot) = static_cast<std::uint8_t>(show_slot_bank_bits[slot]);
+        at(code::slot_bitmap_hi + slot) = static_cast<std::uint8_t>(show_slot_bitmaps[slot] >> 8);
+    }
+}
+
+void set_entry(std::vector<std::uint8_t>& memory, int entry, const show_picture& picture, const entry_blocks& blocks)
+{
+    const auto at = [&](int table) -> std::uint8_t& { return memory.at(static_cast<std::size_t>(table + entry)); };
+    const int hold = picture.hold_seconds * frames_per_second;
+    at(code::pictures_slot) = static_cast<std::uint8_t>(entry % show_slot_count);
+    at(code::pictures_hold_lo) = static_cast<std::uint8_t>(hold & 0xff);
+    at(code::pictures_hold_hi) = static_cast<std::uint8_t>(hold >> 8);
+    const std::array<std::array<int, 2>, block_count> tables{
+        {{code::pictures_bitmap_lo, code::pictures_bitmap_hi},
+         {code::pictures_in_lo, code::pictures_in_hi},
+         {code::pictures_in_colours_lo, code::pictures_in_colours_hi},
+         {code::pictures_out_lo, code::pictures_out_hi},
+         {code::pictures_out_colours_lo, code::pictures_out_colours_hi}}};
+    for (std::size_t b = 0; b < block_count; ++b) {
+        at(tables[b][0]) = static_cast<std::uint8_t>(blocks.at[b] & 0xff);
+        at(tables[b][1]) = static_cast<std::uint8_t>(blocks.at[b] >> 8);
+    }
+}
+
+}  // namespace
+
+int show_entry_count(int count, show_ending ending)
+{
+    return ending == show_ending::loop && count % 2 == 1 ? 2 * count : count;
+}
+
+bool build_picture_show(std::span<const show_picture> pictures, const picture_show_settings& settings,
+                        picture_show_program& program, std::string& reason)
+{
+    program = picture_show_program{};
+    const int entries = show_entry_count(static_cast<int>(pictures.size()), settings.ending);
+    if (pictures.empty() || entries > max_show_entries) {
+        reason = "a show holds 1 to " + std::to_string(max_show_entries) + " pictures (a looping show of an odd "
+                 "number holds each twice), not " + std::to_string(pictures.size());
+        return false;
+    }
+    picture_show_plan plan;
+    const bool planned = plan_picture_show(settings.tune, settings.footprint, show_player_size(false).size, plan, reason);
+    std::vector<entry_blocks> blocks(static_cast<std::size_t>(entries));
+    placed_blocks placed;
+    bool built = planned;
+    for (int e = 0; built && e < entries; ++e) {
+        const bool with_out = settings.ending != show_ending::last_picture || e + 1 < entries;
+        built = build_entry(pictures[static_cast<std::size_t>(e) % pictures.size()], e, with_out, settings, plan,
+                            placed, blocks[static_cast<std::size_t>(e)], reason);
+    }
+    program.map = plan.used;
+    if (!built)
+        return false;
+    std::vector<std::uint8_t> memory(0x10000, 0);
+    std::ranges::copy(picture_show_code, memory.begin() + code::load_address);
+    if (settings.tune != nullptr)
+        std::ranges::copy(settings.tune->data, memory.begin() + settings.tune->load);
+    set_parameters(memory, plan, settings, entries);
+    for (int e = 0; e < entries; ++e) {
+        const entry_blocks& b = blocks[static_cast<std::size_t>(e)];
+        for (std::size_t i = 0; i < block_count; ++i)
+            std::ranges::copy(b.bytes[i], memory.begin() + b.at[i]);
+        set_entry(memory, e, pictures[static_cast<std::size_t>(e) % pictures.size()], b);
+    }
+    program.prg = {static_cast<std::uint8_t>(code::load_address & 0xff),
+                   static_cast<std::uint8_t>(code::load_address >> 8)};
+    program.prg.insert(program.prg.end(), memory.begin() + code::load_address, memory.begin() + plan.file_end);
+    program.entries = entries;
+    for (const auto& [bytes, at] : placed)
+        program.crunched_bytes += static_cast<int>(bytes.size());
+    return true;
+}
