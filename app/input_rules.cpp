@@ -131,6 +131,12 @@ edit_key edit_key_for(const SDL_Keysym& key)
         return {edit_action::c64_colours};
     case SDLK_l:
         return {edit_action::c64_fade_table};
+    case SDLK_v:
+        return {edit_action::frame_view};
+    case SDLK_k:
+        return {edit_action::cost_page};
+    case SDLK_F3:
+        return {edit_action::frames_help};
     case SDLK_w:
         return {edit_action::write_program};
     case SDLK_m:

@@ -65,6 +65,9 @@ enum class edit_action {
     more_help,    // the second help page
     c64_colours,  // the preview between blending and C64 colours
     c64_fade_table,  // the next built-in fade table of the C64 colours
+    frame_view,      // any frame of the fade, held still
+    cost_page,       // the fade's cycles on the C64, frame by frame
+    frames_help,     // the help page of the frame view and the cost page
     write_program,   // the C64 program of the picture, the grid, the table and the tune
     forget_tune,     // the C64 program silent again
 };
@@ -80,7 +83,8 @@ struct edit_key {
 // digits 1..9 (by keycode or by their place on the keyboard, the keypad's too) fill the grid with
 // a shape, with Shift reversed; r reverse, x mirror-x, y mirror-y, t stretch, . and , shift by
 // +1 and -1; f flood fill; F2 the second help page; c the C64 colour preview on or off, l its
-// next fade table; w writes the C64 program, m forgets the dropped tune. Nothing
+// next fade table; v the frame view, k the cost page, F3 their help page; w writes the C64
+// program, m forgets the dropped tune. Nothing
 // for a key of the original table, and nothing for the keys other than undo and redo while Ctrl,
 // Alt or the system key is held.
 edit_key edit_key_for(const SDL_Keysym& key);

@@ -18,8 +18,11 @@
 #include "draw/help_screen.h"
 #include "draw/main_screen.h"
 #include "draw/screen_layout.h"
+#include "draw/frames_help_page.h"
 #include "draw/second_help_page.h"
 #include "fade/c64_preview.h"
+#include "fade/cost_page.h"
+#include "fade/frame_view.h"
 #include "fade/preview.h"
 
 #include <string>
@@ -122,6 +125,15 @@ void handle_edit_key(const edit_key& edit)
         break;
     case edit_action::c64_fade_table:
         next_c64_fade_table();
+        break;
+    case edit_action::frame_view:
+        open_frame_view();
+        break;
+    case edit_action::cost_page:
+        open_cost_page();
+        break;
+    case edit_action::frames_help:
+        show_frames_help();
         break;
     case edit_action::write_program:
         write_c64_program();

@@ -1,6 +1,7 @@
 // Drawing figures of the editor next to their floors, in one run: loading a
 // picture against raw uploads of the same pixels, composing the screen,
 // preview frames and painting, and how the cost grows with the active cells;
+// one frame of the frame view, and the cost page after a stroke;
 // undo of a whole-grid change with its present, and the memory of a long
 // undo history.
 // Every iteration ends by reading back one pixel, which waits for the GPU, so
@@ -15,6 +16,8 @@
 #include "draw/cell_markers.h"
 #include "draw/main_screen.h"
 #include "draw/screen_layout.h"
+#include "fade/cost_page.h"
+#include "fade/frame_view.h"
 #include "fade/preview.h"
 #include "picture/background.h"
 
@@ -255,8 +258,63 @@ void history_of_1000_strokes(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 
+// One frame of the frame view shown, as a key or a scrub shows it: the frame made whole,
+// uploaded, copied to its place and presented, with 1000 cells in their fade window.
+void frame_view_frame(benchmark::State& state)
+{
+    const int scale = static_cast<int>(state.range(0));
+    editor_state.preview_scale = static_cast<std::int16_t>(scale);
+    editor_state.c64_colours = state.range(1) == 1;
+    set_active_cells(fade_cell_count);
+    frame_view_canvas canvas;
+    if (!make_frame_view_canvas(canvas))
+        state.SkipWithError("no frame view texture");
+    draw_frame_view_ground();
+    int step = 0;
+    for (auto _ : state) {
+        draw_frame_view_frame(canvas, {fade_in, busy_frame + step});
+        present_screen();
+        wait_for_gpu();
+        step ^= 1;
+    }
+    free_frame_view_canvas(canvas);
+    editor_state.preview_scale = 1;
+    editor_state.c64_colours = false;
+}
+
+// The cost page after a one-cell stroke: the C64 library's figures worked out afresh for the
+// changed grid, the page drawn and presented.
+void cost_page_after_stroke(benchmark::State& state)
+{
+    for (int i = 0; i < fade_cell_count; ++i)
+        fadedata[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(1 + (i * 37) % 255);
+    int cell = 0;
+    for (auto _ : state) {
+        fadedata[static_cast<std::size_t>(cell)] = static_cast<std::uint8_t>(fadedata[static_cast<std::size_t>(cell)] % 254 + 1);
+        draw_cost_page(fade_in);
+        present_screen();
+        wait_for_gpu();
+        cell = (cell + 7) % fade_cell_count;
+    }
+}
+
+// The cost page drawn and presented again with the grid unchanged (its figures kept).
+void cost_page_unchanged(benchmark::State& state)
+{
+    for (int i = 0; i < fade_cell_count; ++i)
+        fadedata[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(1 + (i * 37) % 255);
+    for (auto _ : state) {
+        draw_cost_page(fade_in);
+        present_screen();
+        wait_for_gpu();
+    }
+}
+
 }  // namespace
 
+BENCHMARK(frame_view_frame)->ArgsProduct({{1, 2}, {0, 1}})->ArgNames({"scale", "c64"})->Unit(benchmark::kMillisecond);
+BENCHMARK(cost_page_after_stroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(cost_page_unchanged)->Unit(benchmark::kMillisecond);
 BENCHMARK(floor_upload)->Args({320, 200})->Args({640, 400})->Unit(benchmark::kMillisecond);
 BENCHMARK(floor_upload_picture_and_grid)->Unit(benchmark::kMillisecond);
 BENCHMARK(floor_present)->Unit(benchmark::kMillisecond);

@@ -341,12 +341,14 @@ const command_entry prg_command{
     "in between and slows down when a step needs more than its frames. Before anything is\n"
     "placed, the tune's init and 3,000 or more play calls run on a 6502 with the same memory:\n"
     "nothing is placed on the zero page or RAM the tune writes, and the fade players' 5\n"
-    "zero-page bytes go where the tune neither reads nor writes. Refused: RSID tunes, tunes\n"
-    "timed by a CIA timer, a play address of 0, tunes below $0400 or over $d000-$dfff, over\n"
-    "the interrupt vectors at $fffa-$ffff, tunes too big for any layout, and tunes that cannot be\n"
-    "measured: an unstable opcode (ANE, LAX #, SHA, SHX, SHY, TAS) or a jam, a jump into the\n"
-    "I/O area or where nothing was loaded, a play call over 15,000 cycles, an init that does\n"
-    "not return.\n"
+    "zero-page bytes go where the tune neither reads nor writes. A song timed by CIA 1's timer\n"
+    "plays at the rate its init sets (or the default 60 calls a second) from raster\n"
+    "interrupts spread over the frame. Refused: RSID tunes, a CIA timer stopped, run once or\n"
+    "changed while playing, a play address of 0, tunes below $0400 or over $d000-$dfff, over\n"
+    "the interrupt vectors at $fffa-$ffff, tunes too big for any layout, and tunes that cannot\n"
+    "be measured: an unstable opcode (ANE, LAX # but for LAX #0, SHA, SHX, SHY, TAS) or a jam,\n"
+    "a jump into the I/O area or where nothing was loaded, a play call over 15,000 cycles,\n"
+    "an init that does not return.\n"
     "\n" DUSKLET_FADE_TABLE_HELP "\n" DUSKLET_PALETTE_HELP "\n" DUSKLET_PAINT_FILES_HELP,
     options,
     run};

@@ -3,6 +3,7 @@
 #include "base/console.h"
 #include "base/tune_file.h"
 #include "c64/program/memory_plan.h"
+#include "c64/program/show_rate.h"
 #include "c64/tune/psid.h"
 #include "core/number_text.h"
 #include "editor/editor_state.h"
@@ -32,7 +33,19 @@ std::string given_tune_text(const given_tune& given)
     std::string extra;
     for (const memory_range& r : footprint.extra_ram)
         extra += (extra.empty() ? "" : ", ") + hex_address(r.start) + "-" + hex_address(r.end - 1);
-    return text + (extra.empty() ? "none" : extra) + ".";
+    text += extra.empty() ? "none" : extra;
+    if (given.check.rate.by_cia)
+        text += "; rate: " + tune_rate_text(given.check.rate);
+    return text + ".";
+}
+
+long tune_cycles_in_a_frame(const show_tune_check& check)
+{
+    const long worst = check.footprint.worst_play_cycles;
+    if (!check.rate.by_cia)
+        return worst;
+    // One fade frame a PAL video frame (20 ms): every call that can fall in it, and the rate code.
+    return show_frame_budget(20, worst, 0, check.rate).needed;
 }
 
 bool take_tune_file(const std::string& file_name, std::string& error_message)
@@ -45,7 +58,7 @@ bool take_tune_file(const std::string& file_name, std::string& error_message)
         reason = given_tune_refusal(given.tune, given.check);
         if (reason.empty()) {
             console_line("done. " + given_tune_text(given));
-            editor_state.tune_worst_play_cycles = given.check.footprint.worst_play_cycles;
+            editor_state.tune_worst_play_cycles = tune_cycles_in_a_frame(given.check);
             editor_tune = std::move(given);
             return true;
         }

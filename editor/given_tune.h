@@ -3,8 +3,10 @@
 // (c64/program/show_tune.h: its start song, its footprint, the fade
 // players' zero page beside it), and the console says what was measured or
 // why the program cannot play it; a refused tune changes nothing.  Another
-// tune replaces it, the m key forgets it.  Its worst play call is also in
-// editor_state.tune_worst_play_cycles, for the pages that show a frame's cost.
+// tune replaces it, the m key forgets it.  What it takes of a video frame at
+// most (its worst play call, or all the calls of a CIA-timed tune that can
+// fall in one frame) is also in editor_state.tune_worst_play_cycles, for the
+// pages that show a frame's cost.
 #pragma once
 
 #include "c64/program/show_tune.h"
@@ -24,6 +26,10 @@ extern std::optional<given_tune> editor_tune;
 // Why the program cannot play the tune, or "" when it can: the reason check_show_tune gives, or
 // the part of memory the tune covers that the program needs.
 std::string given_tune_refusal(const psid_tune& tune, const show_tune_check& check);
+
+// The most cycles the tune takes in one PAL video frame: its worst play call, or for a CIA-timed
+// tune every call that can fall in one frame and the rate code's own.
+long tune_cycles_in_a_frame(const show_tune_check& check);
 
 // The console line of a measured tune: its songs, where it loads and what it touches.
 std::string given_tune_text(const given_tune& tune);

@@ -4,7 +4,9 @@
 // one opcode table (c64/machine/opcodes.h) gives it.  The opcodes whose
 // results depend on the chip, its temperature or the bus (ANE, LAX #imm, SHA,
 // SHX, SHY, TAS) and the twelve that jam the chip are refused: a program
-// that uses them cannot be stated or measured.
+// that uses them cannot be stated or measured.  LAX #imm with the operand 0
+// is the exception its users may take (cpu_lax_zero): A = X = 0 on every
+// chip, whatever its magic constant.
 //
 // The core is a template over the bus, so that each user keeps its memory in
 // its own record and the compiler inlines every access: cpu_call below on

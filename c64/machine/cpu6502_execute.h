@@ -561,6 +561,22 @@ inline void cpu_interrupt(cpu_registers& r, Bus& bus, bool nmi)
     r.pc = static_cast<std::uint16_t>(low | bus.read(static_cast<std::uint16_t>(vector + 1)) << 8);
 }
 
+// LAX #0 after cpu_step refused the opcode $ab at registers.pc: whatever the chip's magic
+// constant, (A | magic) & 0 is 0, so A = X = 0 on every chip. Reads the operand (the
+// instruction's second cycle); true when it was 0 and the instruction has run, false (pc
+// still at the opcode) for any other operand, which stays unstable.
+template <class Bus>
+inline bool cpu_lax_zero(cpu_registers& r, Bus& bus)
+{
+    using namespace cpu6502;
+    if (bus.read(static_cast<std::uint16_t>(r.pc + 1)) != 0)
+        return false;
+    r.a = r.x = 0;
+    set_nz(r, 0);
+    r.pc = static_cast<std::uint16_t>(r.pc + 2);
+    return true;
+}
+
 #undef CPU6502_CASE64
 #undef CPU6502_CASE16
 #undef CPU6502_CASE4

@@ -12,6 +12,10 @@ struct machine_timing {
     int cycles_per_line;
     int lines;
     int calls_per_interrupt;  // the tune's play calls in the worst interrupt
+    const tune_slots* slots = nullptr;  // a CIA-timed tune's further interrupts
+    std::array<bool, 312> slot_at{};    // by line: one of them comes there
+    long slot_load = 0;                 // the cycles of each of them
+    long slot_cycles = 0;               // ... less its calls: the rate code's own
 };
 
 constexpr int bad_line_stall = 43;
@@ -49,6 +53,8 @@ struct beam {
         free = machine.cycles_per_line - (is_bad_line(in_frame) ? bad_line_stall : 0);
         if (in_frame == buffered_switch_line)
             pending += interrupt;
+        else if (machine.slot_at[static_cast<std::size_t>(in_frame)])
+            pending += machine.slot_load;
         const long taken = std::min(pending, free);
         pending -= taken;
         free -= taken;
@@ -66,11 +72,19 @@ struct beam {
 };
 
 // The line on which the interrupt of the line before frame 1 ends, in frame 1 (0: in its own frame).
+// The show program's interrupt at its line, with the tune's calls in it.
+long main_interrupt(const machine_timing& machine, long play_cycles)
+{
+    return play_cycles * machine.calls_per_interrupt + interrupt_cycles + machine.slot_cycles;
+}
+
 int interrupt_end_line(const machine_timing& machine, long play_cycles)
 {
-    beam b{machine, play_cycles * machine.calls_per_interrupt + interrupt_cycles};
+    beam b{machine, main_interrupt(machine, play_cycles)};
     b.enter(buffered_switch_line);
-    while (b.pending > 0 && b.line < 2L * machine.lines)
+    // A CIA-timed tune's interrupts in the border before row 0 delay the start as well.
+    const long border_end = machine.slots != nullptr ? machine.lines + buffered_arm_line - 1 : 0;
+    while ((b.pending > 0 || b.line < border_end) && b.line < 2L * machine.lines)
         b.enter(b.line + 1);
     return b.line < machine.lines ? 0 : static_cast<int>(b.line - machine.lines);
 }
@@ -81,7 +95,7 @@ bool commit_fits(const commit_work& work, const machine_timing& machine, long pl
     start = std::max(start, interrupt_end_line(machine, play_cycles));
     if (start >= buffered_switch_line)
         return false;
-    beam b{machine, play_cycles * machine.calls_per_interrupt + interrupt_cycles};
+    beam b{machine, main_interrupt(machine, play_cycles)};
     b.enter(start);
     b.free /= 2;  // the commit may start anywhere in its first line
     for (const group_work& group : work) {
@@ -96,6 +110,11 @@ bool commit_fits(const commit_work& work, const machine_timing& machine, long pl
 
 }  // namespace
 
+int tune_slot_line(int lines, int count, int k)
+{
+    return (buffered_switch_line + (k * lines + count / 2) / count) % lines;
+}
+
 commit_start latest_commit_line(const fade_grid& grid, const commit_load& load)
 {
     // How many cells of each value each group holds.
@@ -105,11 +124,20 @@ commit_start latest_commit_line(const fade_grid& grid, const commit_load& load)
         for (int i = 0; i < group.count; ++i)
             ++cells[g][grid[static_cast<std::size_t>(group_first_cell(group) + i)]];
     }
-    const std::array<machine_timing, 3> machines{{
+    std::array<machine_timing, 3> machines{{
         {63, 312, load.ntsc_tune ? 2 : 1},  // PAL
         {65, 263, 1},                       // NTSC
         {64, 262, 1},                       // old NTSC
     }};
+    for (std::size_t i = 0; i < machines.size(); ++i)
+        if (const tune_slots& slots = load.slots[i]; slots.count > 0) {
+            machines[i].calls_per_interrupt = slots.calls_per_slot;
+            machines[i].slots = &slots;
+            for (int k = 1; k < slots.count; ++k)
+                machines[i].slot_at[static_cast<std::size_t>(slots.lines[static_cast<std::size_t>(k)])] = true;
+            machines[i].slot_load = load.play_cycles * slots.calls_per_slot + load.slot_cycles;
+            machines[i].slot_cycles = load.slot_cycles;
+        }
     commit_start result{last_start_line, 0};
     for (int frame = 1; frame <= preview_frame_count; ++frame) {
         commit_work work{};

@@ -7,16 +7,36 @@
 // in that frame instead of the next.  This file works out, from the grid, the
 // latest safe start: it follows the beam line by line on each machine (bad
 // lines, the tune's interrupt at line 251 with its worst play call) and
-// counts the commit's work as its code does, with a margin.
+// counts the commit's work as its code does, with a margin.  A CIA-timed
+// tune adds its interrupts at their lines in the frame, each delaying the
+// commit (or, before row 0, its start) by its calls.
 #pragma once
 
 #include "c64/fade/c64_fade.h"
 
+#include <array>
+
+// A CIA-timed tune's play calls in a frame of one machine: count interrupts, evenly spaced
+// from the show program's interrupt on (tune_slot_line), each with up to calls_per_slot calls.
+inline constexpr int max_tune_slots = 16;
+struct tune_slots {
+    int count = 0;  // 0: the tune plays from the show program's interrupt alone
+    std::array<int, max_tune_slots> lines{};
+    int calls_per_slot = 1;
+};
+
+// The raster line of interrupt k (0..count-1) of count in a frame of `lines` lines: k / count of a
+// frame after the show program's interrupt (k = 0: that one).
+int tune_slot_line(int lines, int count, int k);
+
 // What takes time beside the commit: the tune's worst play call, in cycles (0: no tune), and
-// whether it is an NTSC tune (two calls in one interrupt now and then on PAL).
+// whether it is an NTSC tune (two calls in one interrupt now and then on PAL); for a CIA-timed
+// tune its interrupts on PAL, NTSC and old NTSC, each slot_cycles besides its calls.
 struct commit_load {
     long play_cycles = 0;
     bool ntsc_tune = false;
+    std::array<tune_slots, 3> slots{};
+    long slot_cycles = 0;
 };
 
 struct commit_start {

@@ -21,7 +21,7 @@
 namespace {
 
 // How far a plan got: each piece placed counts one more.
-enum class plan_stage { tune, bank, players, code, tune_move, bitmap_move, done };
+enum class plan_stage { tune, bank, players, rate_code, code, tune_move, bitmap_move, done };
 
 constexpr int first_page = 0x0900;  // nothing is placed below: the program or its start
 
@@ -240,6 +240,21 @@ bool place_bitmap_move(show_memory_plan& plan, std::string& reason)
     return true;
 }
 
+// A CIA-timed tune's rate code (size bytes, 0: none) at the first page with room after the players.
+bool place_rate_code(int size, show_memory_plan& plan, std::string& reason)
+{
+    if (size <= 0)
+        return true;
+    plan.rate_code = first_fit(plan, size);
+    if (plan.rate_code < 0) {
+        reason = "there is no room below $d000 for the code that plays the tune at its CIA rate (" +
+                 std::to_string(size) + " bytes)";
+        return false;
+    }
+    plan.used.push_back({plan.rate_code, plan.rate_code + size, "the tune's rate code (CIA timing)"});
+    return true;
+}
+
 void set_file_end(show_memory_plan& plan)
 {
     plan.file_end = plan.code_origin == show_load_address ? show_code_end() : show_start_end();
@@ -259,7 +274,7 @@ void start_plan(show_memory_plan& plan, int player_count)
 
 // The program's first layout: its code at $0801, the first of its banks with room.
 plan_stage plan_first(bool hires, int player_count, const psid_tune* tune, const tune_footprint* footprint,
-                      show_memory_plan& plan, std::string& reason, bool& blocked)
+                      int rate_code_size, show_memory_plan& plan, std::string& reason, bool& blocked)
 {
     start_plan(plan, player_count);
     plan.used.insert(plan.used.begin(),
@@ -270,6 +285,8 @@ plan_stage plan_first(bool hires, int player_count, const psid_tune* tune, const
         return plan_stage::bank;
     if (!place_players(hires, plan, reason))
         return plan_stage::players;
+    if (!place_rate_code(rate_code_size, plan, reason))
+        return plan_stage::rate_code;
     if (tune != nullptr && !place_tune_move(*tune, plan, reason, blocked))
         return plan_stage::tune_move;
     set_file_end(plan);
@@ -278,7 +295,8 @@ plan_stage plan_first(bool hires, int player_count, const psid_tune* tune, const
 
 // Another layout: the start at $0801, the code wherever it fits.
 plan_stage plan_moved(const vic_bank& bank, bool hires, int player_count, const psid_tune* tune,
-                      const tune_footprint* footprint, show_memory_plan& plan, std::string& reason)
+                      const tune_footprint* footprint, int rate_code_size, show_memory_plan& plan,
+                      std::string& reason)
 {
     bool blocked = false;
     start_plan(plan, player_count);
@@ -290,6 +308,8 @@ plan_stage plan_moved(const vic_bank& bank, bool hires, int player_count, const 
         return plan_stage::bank;
     if (!place_players(hires, plan, reason))
         return plan_stage::players;
+    if (!place_rate_code(rate_code_size, plan, reason))
+        return plan_stage::rate_code;
     if (!place_code(plan, reason))
         return plan_stage::code;
     if (tune != nullptr && !place_tune_move(*tune, plan, reason, blocked))
@@ -337,10 +357,10 @@ std::string show_tune_clash(const psid_tune& tune)
 }
 
 bool plan_show_memory(bool hires, int player_count, const psid_tune* tune, const tune_footprint* footprint,
-                      show_memory_plan& plan, std::string& reason)
+                      show_memory_plan& plan, std::string& reason, int rate_code_size)
 {
     bool blocked = false;
-    if (plan_first(hires, player_count, tune, footprint, plan, reason, blocked) == plan_stage::done)
+    if (plan_first(hires, player_count, tune, footprint, rate_code_size, plan, reason, blocked) == plan_stage::done)
         return true;
     if (tune != nullptr && !show_tune_clash(*tune).empty())
         return false;  // the same in every layout
@@ -351,7 +371,7 @@ bool plan_show_memory(bool hires, int player_count, const psid_tune* tune, const
     plan_stage farthest_stage = plan_stage::tune;
     const vic_bank* farthest_bank = nullptr;
     for (const vic_bank& bank : all_vic_layouts()) {
-        const plan_stage stage = plan_moved(bank, hires, player_count, tune, footprint, attempt, attempt_reason);
+        const plan_stage stage = plan_moved(bank, hires, player_count, tune, footprint, rate_code_size, attempt, attempt_reason);
         if (stage == plan_stage::done) {
             plan = std::move(attempt);
             reason.clear();

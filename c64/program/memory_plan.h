@@ -54,6 +54,7 @@ struct show_memory_plan {
     int player_count = 1;
     std::array<int, 2> player_origins{};  // the fade-in player's, then the fade-out's
     tune_move move;
+    int rate_code = 0;       // where the rate code of a CIA-timed tune lies (c64/program/show_rate.h); 0: none
     int tune_loaded_at = 0;  // where the file holds the tune's first byte (and what follows, up to the moved pages)
     int file_end = 0;        // one past the last byte the file loads
     int code_origin = show_load_address;  // where the code runs; elsewhere: the file starts with the start
@@ -81,6 +82,8 @@ std::string show_tune_clash(const psid_tune& tune);
 // Plans the program for a hires or multicolour picture, one player or two (a sequence), around
 // the tune (or none) and what its footprint (or none) writes. False with a plain reason when
 // something cannot be placed in any layout; plan.used then holds what was placed and what
-// clashes.
+// clashes. A CIA-timed tune's rate code (rate_code_size bytes, 0: none) goes at the first page
+// with room after the players.
 [[nodiscard]] bool plan_show_memory(bool hires, int player_count, const psid_tune* tune,
-                                    const tune_footprint* footprint, show_memory_plan& plan, std::string& reason);
+                                    const tune_footprint* footprint, show_memory_plan& plan, std::string& reason,
+                                    int rate_code_size = 0);

@@ -18,7 +18,10 @@
 ; and counts time in microseconds of the machine's frame, so a fade step
 ; lasts param_step_us on each (the tool gives whole PAL frames), the hold
 ; its seconds, and the tune is called at the rate its header asks for (PAL:
-; 50 calls a second, NTSC: 60, else once per frame), on any machine.
+; 50 calls a second, NTSC: 60, else once per frame), on any machine.  For a
+; tune timed by CIA 1 the tool points link_tune_play at the rate code
+; (c64/program/show_rate.h), called once per frame, which adds raster
+; interrupts of its own for the tune's further calls.
 ;
 ; With the KERNAL and BASIC banked out ($01 = $35) the program uses the
 ; hardware vectors at $fffa-$ffff, so a tune may lie under the KERNAL.  No

@@ -8,6 +8,7 @@
 
 #include "c64/program/fade_program.h"
 #include "c64/program/program_code.h"
+#include "c64/program/show_rate.h"
 
 #include "c64_layout.h"
 #include "c64_show.h"
@@ -71,7 +72,8 @@ void set_parameters(std::vector<std::uint8_t>& memory, const show_memory_plan& p
 }  // namespace
 
 std::vector<std::uint8_t> show_program_file(const show_memory_plan& plan, bool hires, const c64_picture& picture,
-                                            std::span<const fade_player> players, const show_settings& settings)
+                                            std::span<const fade_player> players, const show_settings& settings,
+                                            const tune_rate& rate)
 {
     std::vector<std::uint8_t> memory(0x10000);
     if (plan.code_origin == c64_show::load_address) {
@@ -103,6 +105,13 @@ std::vector<std::uint8_t> show_program_file(const show_memory_plan& plan, bool h
         set_link(memory, c64_show::link_tune_play + show_code_shift(plan), tune->play);
     }
     set_parameters(memory, plan, hires, settings);
+    if (settings.tune != nullptr && rate.by_cia && plan.rate_code != 0) {
+        // Called once per video frame, the rate code makes the tune's calls at its rate.
+        std::ranges::copy(rate_code_bytes(rate, plan.rate_code, settings.tune->play, show_code_shift(plan)),
+                          memory.begin() + plan.rate_code);
+        set_link(memory, c64_show::link_tune_play + show_code_shift(plan), plan.rate_code);
+        memory.at(static_cast<std::size_t>(c64_show::param_tune_clock + show_code_shift(plan))) = 0;
+    }
 
     // The load address, then the memory from it.
     std::vector<std::uint8_t> prg(memory.begin() + c64_show::load_address - 2, memory.begin() + plan.file_end);
@@ -127,6 +136,9 @@ std::vector<memory_label> show_program_labels(const show_memory_plan& plan, std:
     labels.push_back({plan.bank.screen, "screen"});
     labels.push_back({plan.bank.screen_b, "screen_b"});
     labels.push_back({plan.bank.bitmap, "bitmap"});
+    if (plan.rate_code != 0)
+        for (const memory_label& label : rate_code_labels(plan.rate_code))
+            labels.push_back(label);
     if (tune != nullptr) {
         labels.push_back({tune->load, "tune"});
         labels.push_back({tune->init, "tune_init"});

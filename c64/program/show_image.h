@@ -16,10 +16,12 @@
 #include <vector>
 
 // The .prg file (load address first) of the plan with its players (one, or two for a
-// sequence), the picture's bitmap and the settings' tune, song, pace and hold; empty when the
-// plan's moved code or its start cannot be made.
+// sequence), the picture's bitmap and the settings' tune, song, pace and hold; a CIA-timed tune
+// (rate.by_cia) is played through its rate code at the plan's place; empty when the plan's
+// moved code or its start cannot be made.
 std::vector<std::uint8_t> show_program_file(const show_memory_plan& plan, bool hires, const c64_picture& picture,
-                                            std::span<const fade_player> players, const show_settings& settings);
+                                            std::span<const fade_player> players, const show_settings& settings,
+                                            const tune_rate& rate = {});
 
 // The labels of show.asm's code, the players, the screens and bitmap, and the tune.
 std::vector<memory_label> show_program_labels(const show_memory_plan& plan, std::span<const fade_player> players,

@@ -64,6 +64,11 @@ bool build_show_players(picture_kind kind, const c64_picture& picture, const fad
             if (settings.tune != nullptr) {
                 load.play_cycles = settings.footprint != nullptr ? settings.footprint->worst_play_cycles : max_play_cycles;
                 load.ntsc_tune = psid_clock(*settings.tune) == 2;
+                if (program.rate.by_cia) {
+                    load.ntsc_tune = false;
+                    load.slots = program.rate.slots;
+                    load.slot_cycles = rate_slot_cycles;
+                }
             }
             const commit_start start = latest_commit_line(grid, load);
             ps.show.latest_commit_line = start.latest_line;
@@ -80,6 +85,8 @@ bool build_show_players(picture_kind kind, const c64_picture& picture, const fad
             return false;
         }
         program.worst_step_cycles = std::max(program.worst_step_cycles, player.cycles.slowest);
+        if (i == 0 && !player.cycles.steps.empty())
+            program.step_cycles.assign(player.cycles.steps.begin(), player.cycles.steps.begin() + preview_frame_count);
     }
     return true;
 }
@@ -96,8 +103,16 @@ bool build_show_program(picture_kind kind, const c64_picture& picture, const fad
         return false;
     }
     const bool hires = kind == picture_kind::art_studio;
+    if (settings.tune != nullptr) {
+        tune_footprint unmeasured;
+        unmeasured.timer_latch = psid_default_timer_latch(*settings.tune);
+        const tune_footprint& footprint = settings.footprint != nullptr ? *settings.footprint : unmeasured;
+        if (reason = tune_rate_of(*settings.tune, settings.song, footprint, program.rate); !reason.empty())
+            return false;
+    }
     show_memory_plan plan;
-    if (!plan_show_memory(hires, settings.sequence ? 2 : 1, settings.tune, settings.footprint, plan, reason)) {
+    if (!plan_show_memory(hires, settings.sequence ? 2 : 1, settings.tune, settings.footprint, plan, reason,
+                          program.rate.by_cia ? rate_code_size : 0)) {
         program.map = plan.used;
         program.map.insert(program.map.end(), plan.file.begin(), plan.file.end());
         return false;
@@ -106,7 +121,7 @@ bool build_show_program(picture_kind kind, const c64_picture& picture, const fad
     if (!build_show_players(kind, picture, first_grid, second_grid, settings, plan, players, program, reason))
         return false;
     const std::span<const fade_player> built(players.data(), static_cast<std::size_t>(plan.player_count));
-    program.prg = show_program_file(plan, hires, picture, built, settings);
+    program.prg = show_program_file(plan, hires, picture, built, settings, program.rate);
     if (program.prg.empty()) {
         reason = "the program's code cannot be moved to " + hex_address(plan.code_origin);
         return false;

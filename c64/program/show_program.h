@@ -16,6 +16,7 @@
 #include "c64/fade/c64_fade.h"
 #include "c64/machine/memory_map.h"
 #include "c64/program/memory_plan.h"
+#include "c64/program/show_rate.h"
 #include "c64/program/show_tune.h"
 #include "c64/tune/psid.h"
 #include "c64/tune/tune_footprint.h"
@@ -46,7 +47,9 @@ struct show_program {
     std::vector<memory_range> map;      // everything placed, as it lies once the program runs
     std::vector<memory_label> labels;   // the program's routines, parameters and tables
     long worst_step_cycles = 0;         // with a footprint: the slowest fade step of any player
+    std::vector<long> step_cycles;      // with a footprint: the first player's steps, frames 1..272
     int steps_too_heavy = 0;            // Koala steps whose colours may not all land behind the beam
+    tune_rate rate;                     // how often the tune is called
 };
 
 // Plans and builds the program for picture (Koala or Art Studio, by kind), first_grid's fade

@@ -1,12 +1,15 @@
 // The show program's rules for a tune beside it, before the plan and after
 // the build: which song plays, whether the program can play it (a song of
-// the tune, timed by the video frame), the tune's measured footprint, where
+// the tune, timed by the video frame or by a CIA timer the program can play
+// at its rate), the tune's measured footprint (its writes into the BASIC
+// line, dead once the program runs, left out), where
 // the fade players' zero page goes beside it, the frame budget of a fade step
 // beside the tune's play routine, and what the program says about all that
 // (refusals and warnings as plain text, without the tune's file name, and
 // the lines a memory map adds below the map).
 #pragma once
 
+#include "c64/program/show_rate.h"
 #include "c64/tune/psid.h"
 #include "c64/tune/tune_footprint.h"
 
@@ -28,16 +31,22 @@ int choose_player_zero_page(const tune_footprint& footprint);
 // once each, and the step must fit in what is left. needed and available in cycles.
 struct show_budget {
     int frames_per_step = 1;
-    long needed = 0;     // frames_per_step worst play calls and the worst step
+    long needed = 0;     // the worst play calls of frames_per_step frames, the rate code, the worst step
+    long calls = 0;      // the play calls counted in needed
+    long rate_cycles = 0;  // the rate code's own, in needed
     long available = 0;  // frames_per_step usable frames
 };
 show_budget show_frame_budget(int delay_ms, long worst_play_cycles, long worst_step_cycles);
+// The same beside a tune at rate: every call that can fall in the step's frames (the most, for a
+// rate that is no whole number of calls a frame) and the rate code's own cycles.
+show_budget show_frame_budget(int delay_ms, long worst_play_cycles, long worst_step_cycles, const tune_rate& rate);
 
 // What the program makes of a tune before anything is placed.
 struct show_tune_check {
     std::string error;           // why the program refuses the tune, or ""
     int song = 1;                // the song it plays
     tune_footprint footprint;    // measured, unless the tune cannot lie where it loads
+    tune_rate rate;              // how often it is called (c64/program/show_rate.h)
     int zero_page = show_zero_page;  // the fade players' 5 bytes from here
 };
 

@@ -139,3 +139,13 @@ int psid_clock(const psid_tune& tune)
     const int clock = (tune.flags >> 2) & 3;
     return clock == 1 || clock == 2 ? clock : 0;
 }
+
+int psid_default_timer_latch(const psid_tune& tune)
+{
+    // The KERNAL's own setting of CIA 1's timer A, 60 interrupts a second on either machine
+    // (its timer set-up at $fdda-$fdf2; the values as "Mapping the Commodore 64" lists them),
+    // which the HVSC's SID_file_format.txt gives as a CIA-timed tune's default ("default 60Hz").
+    return psid_clock(tune) == 2 ? 0x4295 : 0x4025;
+}
+
+double psid_clock_hz(const psid_tune& tune) { return psid_clock(tune) == 2 ? psid_ntsc_hz : psid_pal_hz; }

@@ -22,7 +22,7 @@ struct psid_tune {
     int load = 0;        // the address of the first byte of data
     int end = 0;         // one past the last
     int init = 0;        // called with the song number - 1 in A
-    int play = 0;        // called once per video frame
+    int play = 0;        // called once per video frame, or at the rate of CIA 1's timer
     int songs = 1;       // 1..256
     int start_song = 1;  // 1..songs
     std::uint32_t speed = 0;  // bit n: song n + 1 (bit 31 for songs 32 and up) is timed by CIA 1
@@ -55,3 +55,15 @@ std::string psid_text(std::string_view latin1);
 
 // The tune's clock from its header's flags (bits 2-3): 1 PAL, 2 NTSC, 0 either or unknown.
 int psid_clock(const psid_tune& tune);
+
+// The CPU clocks of the C64s a tune is made for: PAL (985,248 Hz) and NTSC (1,022,727 Hz).
+inline constexpr double psid_pal_hz = 985'248.0;
+inline constexpr double psid_ntsc_hz = 1'022'727.0;
+
+// The latch of CIA 1's timer A a PSID player leaves for a CIA-timed tune, and the tune has
+// unless its init writes another: the KERNAL's 60 Hz, $4025 for a PAL tune (or one for
+// either), $4295 for an NTSC tune.
+int psid_default_timer_latch(const psid_tune& tune);
+
+// The clock the tune is made for, in Hz: NTSC for an NTSC tune, else PAL.
+double psid_clock_hz(const psid_tune& tune);

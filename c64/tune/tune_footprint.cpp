@@ -29,6 +29,8 @@ constexpr std::uint16_t return_address = c64_io_start;
 constexpr std::uint8_t start_stack = 0xf0;
 constexpr int pal_line_cycles = 63;
 constexpr int pal_lines = 312;
+constexpr std::uint8_t opcode_lax_immediate = 0xab;
+constexpr int cia_timer_a_low = 0x4, cia_timer_a_high = 0x5, cia_control_a = 0xe;
 
 // The memory the tune runs in, on the heap; pages: the pages written or loaded, so that the
 // next measurement clears only those and the extra RAM is looked for only there.
@@ -40,6 +42,9 @@ struct measure_memory {
     bool io_written = false;                 // by the tune, since the memory was cleared
     std::array<bool, 256> zero_page_read{};
     std::uint32_t noise = 0;
+    std::array<std::uint8_t, 16> cia1{};  // CIA 1's registers as last written, mirrors folded
+    std::uint16_t cia1_written = 0;        // bit n: register n written
+    bool cia1_latch_changed = false;       // timer A's latch written with another value
 };
 
 // The first page from `from` on that the tune loaded or wrote; 256 when there is none.
@@ -65,6 +70,9 @@ void clear_memory(measure_memory& m)
     m.io_written = false;
     m.zero_page_read = {};
     m.noise = 0x1234567;
+    m.cia1 = {};
+    m.cia1_written = 0;
+    m.cia1_latch_changed = false;
 }
 
 // The memory as the show program hands it to the tune: as if new, $00/$01 and $d011 as the
@@ -132,6 +140,31 @@ std::uint8_t io_read(measure_memory& m, std::uint16_t address, long cycles)
     }
 }
 
+// A write to CIA 1's register reg: kept, and a change of timer A's latch noted.
+void record_cia1_write(measure_memory& m, int reg, std::uint8_t value)
+{
+    const auto at = static_cast<std::size_t>(reg);
+    if ((reg == cia_timer_a_low || reg == cia_timer_a_high) && m.cia1[at] != value)
+        m.cia1_latch_changed = true;
+    m.cia1[at] = value;
+    m.cia1_written = static_cast<std::uint16_t>(m.cia1_written | 1u << reg);
+}
+
+// The rate CIA 1's timer A gives the tune once init has run: the latch and control register it
+// wrote, over the latch a PSID player leaves there for a CIA-timed tune.
+void record_timer(measure_memory& m, const psid_tune& tune, tune_footprint& footprint)
+{
+    const bool low = (m.cia1_written & 1u << cia_timer_a_low) != 0;
+    const bool high = (m.cia1_written & 1u << cia_timer_a_high) != 0;
+    const int fallback = psid_default_timer_latch(tune);
+    footprint.timer_set = low || high;
+    footprint.timer_latch = (low ? m.cia1[cia_timer_a_low] : fallback & 0xff) |
+                            (high ? m.cia1[cia_timer_a_high] : fallback >> 8) << 8;
+    if ((m.cia1_written & 1u << cia_control_a) != 0)
+        footprint.timer_control = m.cia1[cia_control_a];
+    m.cia1_latch_changed = false;
+}
+
 // Why a call cannot be measured: the call (0: init, else the play call's number) and what
 // stopped it, in a string allocated once (a reason is written for every tune that cannot be
 // measured, and under the fuzzer that is most of them).
@@ -177,6 +210,8 @@ struct measure_bus {
         if ((address >> 12) == 0xd) [[unlikely]] {
             m.io[address & 0xfff] = value;
             m.io_written = true;
+            if ((address >> 8) == 0xdc)
+                record_cia1_write(m, address & 0x0f, value);
             return;
         }
         m.memory[address] = value;
@@ -247,6 +282,8 @@ bool run_call(measure_memory& m, long& clock, cpu_registers& registers, int call
         }
         if (!cpu_step(r, bus)) [[unlikely]] {
             const std::uint8_t opcode = m.memory[r.pc];
+            if (opcode == opcode_lax_immediate && cpu_lax_zero(r, bus))
+                continue;  // LAX #0: A = X = 0 on every chip
             const bool jam = cpu_opcode_kind(opcode) == opcode_kind::jam;
             reason = call_reason(call, {jam ? "a jam opcode " : "an unstable opcode ", hex_number(opcode, 2), " (",
                                         cpu_opcode_name(opcode), ") at ", hex_number(r.pc, 4)});
@@ -323,6 +360,7 @@ bool measure_tune(const psid_tune& tune, int song, tune_footprint& footprint, st
     r.p = flag_u | flag_i;
     if (!run_call(memory, clock, r, 0, tune.init, limits.init_cycles, footprint.init_cycles, reason))
         return false;
+    record_timer(memory, tune, footprint);
     long total = 0;
     for (int call = 1; call <= limits.most_calls && (call <= limits.least_calls || total < limits.enough_cycles);
          ++call) {
@@ -337,6 +375,7 @@ bool measure_tune(const psid_tune& tune, int song, tune_footprint& footprint, st
             footprint.worst_play_call = call;
         }
     }
+    footprint.timer_changed_in_play = memory.cia1_latch_changed;
     record_zero_page(memory, footprint);
     collect_extra_ram(memory, tune, footprint);
     return true;

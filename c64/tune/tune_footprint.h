@@ -15,7 +15,10 @@
 // A tune cannot be measured, and is refused, when it runs an opcode the 6502
 // refuses, runs code in the I/O area or where neither its file nor its own
 // writes put anything, takes more than max_play_cycles in a play call, or
-// does not return from init within max_init_cycles.
+// does not return from init within max_init_cycles.  LAX #0 runs (A = X = 0
+// on every chip); LAX #imm with any other operand is unstable.  What init
+// writes into CIA 1's timer A (latch and control) is kept: the rate of a
+// CIA-timed tune.
 #pragma once
 
 #include "c64/machine/memory_map.h"
@@ -47,6 +50,13 @@ struct tune_footprint {
     long worst_play_cycles = 0;
     int worst_play_call = 0;  // counted from 1
     int play_calls = 0;
+    // CIA 1's timer A after init: the latch init wrote (timer_set) or else the PSID default
+    // (psid_default_timer_latch), and its control register when init wrote one (-1: not written,
+    // the timer runs on, continuously, as a PSID player starts it).
+    bool timer_set = false;
+    int timer_latch = 0;
+    int timer_control = -1;
+    bool timer_changed_in_play = false;  // a play call wrote another latch
 };
 
 // Whether the tune touches (reads or writes) zero-page byte address.

@@ -16,11 +16,17 @@
 // than its 40 ms rounded up to whole video frames (PAL: exactly two; NTSC:
 // two or three) and the average stays within 1% of 40 ms.  (The steps' own
 // starts say nothing of it: a step starts wherever its interrupt ends.)
+//
+//     show_cycles DUSKLET_FADE PICTURE TUNE.sid SCRATCH_DIR --budget CELLS
+//
+// prints one row instead: the worst frame beside the tune (a CIA-timed one
+// plays from interrupts of its own) against the frame budget the tool counts.
 #include "tests/c64/model/c64_machine.h"
 #include "tests/c64/model/machine_screen.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -119,12 +125,119 @@ bool run(const std::string& fade, const std::string& picture, const std::string&
     return true;
 }
 
+// The worst frame beside a tune against the tool's frame budget (--budget): changing cells at
+// 20 ms a fade frame on PAL, every interrupt (the show program's and a CIA-timed tune's own)
+// summed by the video frame it came in; the worst frame is the most of them in one frame plus
+// the worst step of frames 101..115. The tool's own count comes from its --map.
+struct budget_figures {
+    long interrupts = 0;  // in one video frame, the most
+    long worst_step = 0;
+    long needed = 0, available = 0;  // the tool's frame budget
+    std::string rate;
+};
+
+long number_after(const std::string& text, const std::string& before, const std::string& after)
+{
+    const std::size_t at = text.find(before);
+    if (at == std::string::npos)
+        return -1;
+    const std::size_t start = at + before.size();
+    std::string digits;
+    for (std::size_t i = start; i < text.size() && text.compare(i, after.size(), after) != 0; ++i)
+        if (text[i] >= '0' && text[i] <= '9')
+            digits += text[i];
+    return digits.empty() ? -1 : std::stol(digits);
+}
+
+bool run_budget(const std::string& fade, const std::string& picture, const std::string& tune,
+                const std::string& scratch, int changing, budget_figures& figures)
+{
+    std::vector<std::uint8_t> grid(1000, 0);
+    for (int i = 0; i < changing; ++i)
+        grid[static_cast<std::size_t>(i * 1000 / changing)] = 100;
+    const std::string grid_path = scratch + "/budget.fade", prg_path = scratch + "/budget.prg";
+    const std::string labels_path = scratch + "/budget.lbl";
+    std::ofstream(grid_path, std::ios::binary).write(reinterpret_cast<const char*>(grid.data()), 1000);
+    const program_result made = run_program(
+        fade, {"prg", picture, grid_path, "--sid", tune, "--delay", "20", "-o", prg_path, "--symbols", labels_path, "--map"});
+    if (made.exit_status != 0) {
+        std::fprintf(stderr, "show_cycles: %s", made.errors.c_str());
+        return false;
+    }
+    const std::size_t budget_at = made.output.find("frame budget:");
+    const std::size_t rate_at = made.output.find("  rate: ");
+    if (budget_at == std::string::npos || rate_at == std::string::npos)
+        return false;
+    const std::string budget = made.output.substr(budget_at);
+    figures.available = number_after(budget, "--delay 20 (", " cycles");
+    figures.needed = number_after(budget, "step = ", " cycles");
+    figures.rate = made.output.substr(rate_at + 8, made.output.find('\n', rate_at) - rate_at - 8);
+    const auto labels = read_vice_label_file(labels_path);
+    auto m = std::make_unique<c64_machine>();
+    if (!machine_start_program(*m, read_whole_file(prg_path)))
+        return false;
+    std::vector<std::uint16_t> returns{labels.at("nmi")};
+    if (labels.contains("tune_rate_rti"))
+        returns.push_back(labels.at("tune_rate_rti"));
+    const std::uint16_t step = labels.at("link_in_step");
+    for (const std::uint16_t address : returns)
+        m->breakpoints[address] = 1;
+    m->breakpoints[step] = 1;
+    std::vector<long> by_frame;
+    int steps = 0;
+    std::uint16_t back = 0;
+    std::uint64_t entered = 0;
+    long inside = 0;
+    while (steps <= 116) {
+        if (machine_run(*m, m->cycle + 40 * pal_cycles_per_frame) != run_stop::breakpoint)
+            return false;
+        const std::uint16_t pc = m->cpu.pc;
+        if (std::find(returns.begin(), returns.end(), pc) != returns.end()) {
+            const long cycles = static_cast<long>(m->cycle + 6 - m->interrupt_cycle);
+            const auto frame = static_cast<std::size_t>(m->interrupt_cycle / pal_cycles_per_frame);
+            by_frame.resize(std::max(by_frame.size(), frame + 1));
+            by_frame[frame] += cycles;
+            inside += back != 0 ? cycles : 0;
+        } else if (pc == step && back == 0) {
+            ++steps;
+            entered = m->cycle;
+            inside = 0;
+            back = static_cast<std::uint16_t>((m->ram[static_cast<std::uint16_t>(0x101 + m->cpu.s)] |
+                                               m->ram[static_cast<std::uint16_t>(0x102 + m->cpu.s)] << 8) + 1);
+            m->breakpoints[back] = 1;
+        } else if (pc == back) {
+            if (steps >= 101 && steps <= 115)
+                figures.worst_step = std::max(figures.worst_step, static_cast<long>(m->cycle - entered) + 6 - inside);
+            m->breakpoints[back] = 0;
+            back = 0;
+        }
+    }
+    for (std::size_t f = 100; f < by_frame.size(); ++f)
+        figures.interrupts = std::max(figures.interrupts, by_frame[f]);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 7 && std::string(argv[5]) == "--budget") {
+        // show_cycles DUSKLET_FADE PICTURE TUNE.sid SCRATCH_DIR --budget CELLS: one table row.
+        budget_figures b;
+        if (!run_budget(argv[1], argv[2], argv[3], argv[4], std::stoi(argv[6]), b))
+            return 1;
+        // The model's cycles hold the bad lines' too: its frame is the whole PAL frame; the tool counts
+        // beside them. The goal: both say the same, fits or not.
+        const long worst = b.interrupts + b.worst_step;
+        const bool fits = worst <= pal_cycles_per_frame, counted_fits = b.needed <= b.available;
+        std::printf("| %s | %s | %ld + %ld = %ld (%.2f of a frame) | %ld of %ld: %s | %s |\n", argv[6], b.rate.c_str(),
+                    b.interrupts, b.worst_step, worst, static_cast<double>(worst) / pal_cycles_per_frame, b.needed,
+                    b.available, counted_fits ? "fits" : "does not fit",
+                    fits == counted_fits ? "pass" : "MISS: the budget says otherwise");
+        return 0;
+    }
     if (argc != 5) {
-        std::fputs("Usage: show_cycles DUSKLET_FADE PICTURE TUNE.sid SCRATCH_DIR\n", stderr);
+        std::fputs("Usage: show_cycles DUSKLET_FADE PICTURE TUNE.sid SCRATCH_DIR [--budget CELLS]\n", stderr);
         return 2;
     }
     std::printf("| changing cells | interrupt (play included) | worst step | sum | share of a PAL frame (19,656) |\n");

@@ -197,7 +197,14 @@ TEST(prg, refuses_tunes_it_cannot_play)
         {"play0.sid", with([](test_psid& f) { f.play = 0; }), {}, "play0.sid: the play address is 0"},
         {"low.sid", with([](test_psid& f) { f.load = 0x0300; }), {}, "low.sid: the tune loads at $0300, below $0400"},
         {"io.sid", with([](test_psid& f) { f.load = 0xcff0; }), {}, "io.sid: the tune ($cff0-$d00f) covers the I/O area"},
-        {"cia.sid", with([](test_psid& f) { f.speed = 1; }), {}, "cia.sid: song 1 is timed by a CIA timer"},
+        {"cia.sid", with([](test_psid& f) {
+             f.speed = 1;
+             f.play = 0x1010;
+             f.data = {0xa9, 0x19, 0x8d, 0x0e, 0xdc, 0x60};  // init: lda #$19 / sta $dc0e (one-shot) / rts
+             f.data.resize(32, 0x60);
+         }),
+         {},
+         "cia.sid: song 1 is timed by a CIA timer, but its init sets CIA 1's timer A to run once, not continuously"},
         {"songs.sid", with([](test_psid&) {}), {"--song", "2"}, "songs.sid: the tune has 1 song, not 2"},
         {"vectors.sid", with([](test_psid& f) { f.load = 0xffe0; }), {}, "covers the interrupt vectors at $fffa-$ffff"},
     };

@@ -17,6 +17,7 @@ struct model_bus {
     void idle() { bus_idle(m); }
 };
 
+constexpr std::uint8_t opcode_lax_immediate = 0xab;  // LAX #0 runs as every chip runs it
 constexpr std::uint8_t opcode_cli = 0x58, opcode_sei = 0x78, opcode_plp = 0x28;
 
 }  // namespace
@@ -30,7 +31,7 @@ void cpu_execute(c64_machine& m)
     const std::uint8_t opcode = m.read_map[r.pc >> 12] == region_ram ? m.ram[r.pc] : machine_peek(m, r.pc);
     const std::uint8_t i_before = r.p & flag_i;
     model_bus bus{m};
-    if (!cpu_step(r, bus)) {
+    if (!cpu_step(r, bus) && !(opcode == opcode_lax_immediate && cpu_lax_zero(r, bus))) {
         record_fault(m, machine_fault_kind::undocumented_opcode, m.instruction_pc);
         m.fault.opcode = opcode;
         return;

@@ -99,6 +99,7 @@ TEST(tune_footprint, refuses_a_tune_that_cannot_be_measured_naming_the_call_and_
     const std::vector<refusal> cases{
         {{0x60, 0x8b, 0x00, 0x60}, 0x1001, "in play call 1, an unstable opcode $8b (ane) at $1001"},
         {{0x60, 0xea, 0x9c, 0x00, 0x20, 0x60}, 0x1001, "in play call 1, an unstable opcode $9c (shy) at $1002"},
+        {{0x60, 0xab, 0x01, 0x60}, 0x1001, "in play call 1, an unstable opcode $ab (lax #) at $1001"},
         {{0x02}, 0x1001, "in init, a jam opcode $02 (jam) at $1000"},
         {{0x4c, 0x20, 0xd0}, 0x1003, "in init, a jump into the I/O area at $d020"},
         {{0x20, 0x00, 0xc0}, 0x1003, "in init, a jump to $c000, where the tune neither loaded nor wrote anything"},
@@ -127,4 +128,58 @@ TEST(tune_footprint, runs_code_the_tune_wrote_itself)
     ASSERT_EQ(footprint.extra_ram.size(), 1u);
     EXPECT_EQ(footprint.extra_ram[0].end, 0xc002);
     EXPECT_EQ(footprint.play_calls, 15'000);
+}
+
+TEST(tune_footprint, runs_lax_zero_as_every_chip_does)
+{
+    // init: rts; play: lda #$55 / ldx #$66 / lax #0 / sta $c000 / stx $c001 / rts
+    const psid_tune tune = tune_at_1000(
+        {0x60, 0xa9, 0x55, 0xa2, 0x66, 0xab, 0x00, 0x8d, 0x00, 0xc0, 0x8e, 0x01, 0xc0, 0x60}, 0x1000, 0x1001);
+    tune_footprint footprint;
+    std::string reason;
+    ASSERT_TRUE(measure_tune(tune, 1, footprint, reason)) << reason;
+    EXPECT_EQ(footprint.worst_play_cycles, 6 + 2 + 2 + 2 + 4 + 4 + 6);
+}
+
+TEST(tune_footprint, learns_the_cia_timer_init_sets)
+{
+    struct timer_case {
+        const char* what;
+        std::vector<std::uint8_t> init;  // before its rts
+        std::vector<std::uint8_t> play;  // before its rts
+        int flags;
+        bool set;
+        int latch, control;
+        bool changed;
+    };
+    const std::vector<timer_case> cases{
+        {"none: the PAL default", {}, {}, 0x04, false, 0x4025, -1, false},
+        {"none: the NTSC default", {}, {}, 0x08, false, 0x4295, -1, false},
+        // lda #$31 / sta $dc04 / lda #$13 / sta $dc05 / lda #$11 / sta $dc0e
+        {"latch and start", {0xa9, 0x31, 0x8d, 0x04, 0xdc, 0xa9, 0x13, 0x8d, 0x05, 0xdc, 0xa9, 0x11, 0x8d, 0x0e, 0xdc},
+         {}, 0x04, true, 0x1331, 0x11, false},
+        // the high byte alone, through a mirror: lda #$26 / sta $dcf5
+        {"the high byte", {0xa9, 0x26, 0x8d, 0xf5, 0xdc}, {}, 0x04, true, 0x2625, -1, false},
+        // play writes the same latch: lda #$26 / sta $dc05
+        {"the same again in play", {0xa9, 0x26, 0x8d, 0x05, 0xdc}, {0xa9, 0x26, 0x8d, 0x05, 0xdc}, 0x04, true, 0x2625, -1,
+         false},
+        // play writes another: lda #$27 / sta $dc05
+        {"another in play", {0xa9, 0x26, 0x8d, 0x05, 0xdc}, {0xa9, 0x27, 0x8d, 0x05, 0xdc}, 0x04, true, 0x2625, -1, true},
+    };
+    for (const timer_case& c : cases) {
+        std::vector<std::uint8_t> code = c.init;
+        code.push_back(0x60);
+        const int play = 0x1000 + static_cast<int>(code.size());
+        code.insert(code.end(), c.play.begin(), c.play.end());
+        code.push_back(0x60);
+        psid_tune tune = tune_at_1000(code, 0x1000, play);
+        tune.flags = c.flags;
+        tune_footprint footprint;
+        std::string reason;
+        ASSERT_TRUE(measure_tune(tune, 1, footprint, reason)) << c.what << ": " << reason;
+        EXPECT_EQ(footprint.timer_set, c.set) << c.what;
+        EXPECT_EQ(footprint.timer_latch, c.latch) << c.what;
+        EXPECT_EQ(footprint.timer_control, c.control) << c.what;
+        EXPECT_EQ(footprint.timer_changed_in_play, c.changed) << c.what;
+    }
 }
