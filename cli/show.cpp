@@ -225,6 +225,9 @@ int run(const command_entry& entry, const parsed_command& command)
         check = check_show_tune(tune, o.song, o.zero_page);
         if (!check.error.empty())
             return failure(*o.tune_path + ": " + check.error);
+        if (check.rate.by_cia)
+            return failure(*o.tune_path + ": the picture show plays tunes timed by the video frame; this song is "
+                                          "timed by CIA 1");
         o.settings.tune = &tune;
         o.settings.footprint = &check.footprint;
         o.settings.song = check.song;

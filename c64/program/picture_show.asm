@@ -64,7 +64,6 @@ param_end       .byte 0                 ; 0: loop, 1: stay on the last picture, 
 param_border    .byte 0                 ; $d020
 param_irq_line  .byte 251
 param_place     .word 0                 ; where each player is decrunched to in turn
-param_colours   .word 0                 ; where a player's colour data starts in it
 slot_bank_bits  .byte 2, 0              ; $dd00 bits of slot 0 (bank 1) and slot 1 (bank 3)
 slot_bitmap_hi  .byte $60, $e0          ; the slots' bitmaps
 pictures_slot   .fill max_pictures, 0   ; each entry's slot
@@ -72,14 +71,10 @@ pictures_hold_lo .fill max_pictures, 0  ; its hold in fiftieths of a second; 0: 
 pictures_hold_hi .fill max_pictures, 0
 pictures_bitmap_lo .fill max_pictures, 0 ; where its crunched blocks lie
 pictures_bitmap_hi .fill max_pictures, 0
-pictures_in_lo  .fill max_pictures, 0
-pictures_in_hi  .fill max_pictures, 0
-pictures_out_lo .fill max_pictures, 0
-pictures_out_hi .fill max_pictures, 0
-pictures_in_colours_lo .fill max_pictures, 0 ; the players' colour data, crunched apart
-pictures_in_colours_hi .fill max_pictures, 0
-pictures_out_colours_lo .fill max_pictures, 0
-pictures_out_colours_hi .fill max_pictures, 0
+player_lo       .fill 3 * 2 * max_pictures, 0 ; where each player's blocks lie, crunched:
+player_hi       .fill 3 * 2 * max_pictures, 0 ; at 64 x block + 32 x (1 for a fade-out) + entry
+segment_offset_lo .byte 0, 0, 0         ; the blocks' places in a player: code, tables, colour data
+segment_offset_hi .byte 0, 0, 0
 params_end
 
 ; Variables.
@@ -88,7 +83,8 @@ switch_background .byte 0               ; $d021 with it
 commit_line     = $34
 arm_from        .byte commit_line
 current         .byte 0                 ; the entry on screen
-entry           .byte 0                 ; the entry being decrunched
+entry           .byte 0                 ; the player being decrunched (entry, + 32 for a fade-out)
+segment         .byte 0                 ; its block being decrunched
 is_last         .byte 0                 ; 1: current is the last (the show does not loop)
 machine         .byte 0
 frame_us        .byte 0, 0, 0
@@ -262,9 +258,10 @@ _none
 
 ;------------------------------------------------------------------------------
 ; decrunch_bitmap, decrunch_in, decrunch_out: decrunch entry X's bitmap into
-; its slot's bank, its fade-in or fade-out player to the place (each player as two blocks: its code and tables, which
-; pictures of the same grid and background share, then its colour data,
-; which its two players share).
+; its slot's bank, its fade-in or fade-out player to the place, as three
+; blocks: its code (the same for pictures of one slot, grid and
+; background), its tables (the same for one grid) and its colour data (the
+; same for a picture's two players).
 ; Changes A, X, Y and the decruncher's zero page.
 ; Cycles: the decruncher's (about 17 per byte out).
 ;------------------------------------------------------------------------------
@@ -280,49 +277,39 @@ decrunch_bitmap
         sta dst + 1
         jmp decrunch
 decrunch_in
-        lda pictures_in_lo, x
-        ldy pictures_in_hi, x
-        jsr set_source
-        lda param_place
-        sta dst
-        lda param_place + 1
-        sta dst + 1
-        jsr decrunch
-        ldx entry
-        lda pictures_in_colours_lo, x
-        ldy pictures_in_colours_hi, x
-        jsr set_source
-        lda param_place
-        ldy param_place + 1
-        jmp decrunch_colours
+        jmp decrunch_player
 decrunch_out
-        lda pictures_out_lo, x
-        ldy pictures_out_hi, x
-        jsr set_source
+        txa
+        clc
+        adc #max_pictures
+        tax
+decrunch_player                         ; X: the player's index, entry or entry + 32
+        stx entry
+        ldy #0
+-       sty segment
+        txa
+        clc
+        adc segment_index, y
+        tax
+        lda player_lo, x
+        sta src
+        lda player_hi, x
+        sta src + 1
+        clc
         lda param_place
+        adc segment_offset_lo, y
         sta dst
         lda param_place + 1
+        adc segment_offset_hi, y
         sta dst + 1
         jsr decrunch
         ldx entry
-        lda pictures_out_colours_lo, x
-        ldy pictures_out_colours_hi, x
-        jsr set_source
-        lda param_place
-        ldy param_place + 1
-decrunch_colours                        ; dst = A/Y + param_colours, then decrunch
-        clc
-        adc param_colours
-        sta dst
-        tya
-        adc param_colours + 1
-        sta dst + 1
-        jmp decrunch
-set_source                              ; src = A/Y; keeps X for the next block
-        sta src
-        sty src + 1
-        stx entry
+        ldy segment
+        iny
+        cpy #3
+        bne -
         rts
+segment_index   .byte 0, 2 * max_pictures, 4 * max_pictures
 
 ;------------------------------------------------------------------------------
 ; clear_screens: zeroes both slots' screen matrices (black on black before

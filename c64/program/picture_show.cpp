@@ -31,11 +31,13 @@ static_assert(code::decrunch_zp == show_decrunch_zero_page);
 
 constexpr int frames_per_second = 50;
 
-// An entry's blocks: the bitmap, the fade-in player's code and tables, its colour data, the
-// same two of the fade-out player.
-constexpr int block_count = 5;
-constexpr std::array<const char*, block_count> block_names{"bitmap", "fade-in player", "fade-in colours",
-                                                           "fade-out player", "fade-out colours"};
+// An entry's blocks: the bitmap, then the fade-in and the fade-out player's three segments each
+// (code, tables, colour data).
+constexpr int segment_count = 3;
+constexpr int block_count = 1 + 2 * segment_count;
+constexpr std::array<const char*, block_count> block_names{
+    "bitmap",          "fade-in player: code",  "fade-in player: tables",  "fade-in player: colour data",
+    "fade-out player: code", "fade-out player: tables", "fade-out player: colour data"};
 
 // One entry's crunched blocks and where they lie (0: not needed).
 struct entry_blocks {
@@ -99,7 +101,8 @@ bool build_entry(const show_picture& picture, int entry, bool with_out, const pi
                  picture_show_plan& plan, placed_blocks& placed, entry_blocks& blocks, std::string& reason)
 {
     const int slot = entry % show_slot_count;
-    const int colours = show_player_size(false).colours;
+    const show_player_extent extent = show_player_size(false);
+    const std::array<int, segment_count + 1> bounds{0, extent.tables, extent.colours, extent.size};
     std::array<std::vector<std::uint8_t>, block_count> plain;
     plain[0].assign(picture.picture.bitmap.begin(), picture.picture.bitmap.end());
     for (const bool out : {false, true}) {
@@ -108,9 +111,8 @@ bool build_entry(const show_picture& picture, int entry, bool with_out, const pi
         std::vector<std::uint8_t> player;
         if (!build_slot_player(picture, plan, settings, slot, out, player, reason))
             return false;
-        const std::size_t b = out ? 3 : 1;
-        plain[b].assign(player.begin(), player.begin() + colours);
-        plain[b + 1].assign(player.begin() + colours, player.end());
+        for (std::size_t segment = 0; segment < segment_count; ++segment)
+            plain[(out ? 4 : 1) + segment].assign(player.begin() + bounds[segment], player.begin() + bounds[segment + 1]);
     }
     for (std::size_t b = 0; b < block_count; ++b) {
         if (plain[b].empty())
@@ -163,7 +165,12 @@ void set_parameters(std::vector<std::uint8_t>& memory, const picture_show_plan& 
                                                                                                    : 2);
     at(code::param_irq_line) = static_cast<std::uint8_t>(buffered_switch_line);
     poke_word(memory, code::param_place, plan.place);
-    poke_word(memory, code::param_colours, show_player_size(false).colours);
+    const show_player_extent extent = show_player_size(false);
+    const std::array<int, segment_count> offsets{0, extent.tables, extent.colours};
+    for (int segment = 0; segment < segment_count; ++segment) {
+        at(code::segment_offset_lo + segment) = static_cast<std::uint8_t>(offsets[static_cast<std::size_t>(segment)] & 0xff);
+        at(code::segment_offset_hi + segment) = static_cast<std::uint8_t>(offsets[static_cast<std::size_t>(segment)] >> 8);
+    }
     for (int slot = 0; slot < show_slot_count; ++slot) {
         at(code::slot_bank_bits + slot) = static_cast<std::uint8_t>(show_slot_bank_bits[slot]);
         at(code::slot_bitmap_hi + slot) = static_cast<std::uint8_t>(show_slot_bitmaps[slot] >> 8);
@@ -177,16 +184,15 @@ void set_entry(std::vector<std::uint8_t>& memory, int entry, const show_picture&
     at(code::pictures_slot) = static_cast<std::uint8_t>(entry % show_slot_count);
     at(code::pictures_hold_lo) = static_cast<std::uint8_t>(hold & 0xff);
     at(code::pictures_hold_hi) = static_cast<std::uint8_t>(hold >> 8);
-    const std::array<std::array<int, 2>, block_count> tables{
-        {{code::pictures_bitmap_lo, code::pictures_bitmap_hi},
-         {code::pictures_in_lo, code::pictures_in_hi},
-         {code::pictures_in_colours_lo, code::pictures_in_colours_hi},
-         {code::pictures_out_lo, code::pictures_out_hi},
-         {code::pictures_out_colours_lo, code::pictures_out_colours_hi}}};
-    for (std::size_t b = 0; b < block_count; ++b) {
-        at(tables[b][0]) = static_cast<std::uint8_t>(blocks.at[b] & 0xff);
-        at(tables[b][1]) = static_cast<std::uint8_t>(blocks.at[b] >> 8);
-    }
+    at(code::pictures_bitmap_lo) = static_cast<std::uint8_t>(blocks.at[0] & 0xff);
+    at(code::pictures_bitmap_hi) = static_cast<std::uint8_t>(blocks.at[0] >> 8);
+    for (int out = 0; out < 2; ++out)
+        for (int segment = 0; segment < segment_count; ++segment) {
+            const int block = blocks.at[static_cast<std::size_t>(1 + segment_count * out + segment)];
+            const int index = 2 * max_show_entries * segment + max_show_entries * out;
+            at(code::player_lo + index) = static_cast<std::uint8_t>(block & 0xff);
+            at(code::player_hi + index) = static_cast<std::uint8_t>(block >> 8);
+        }
 }
 
 }  // namespace
