@@ -171,9 +171,12 @@ TEST_P(picture_show_run, every_picture_fades_in_and_out_in_order_with_the_tune_t
         int change = end + 1;
         while (change < last && pictures_equal(*check, change, end))
             ++change;
-        EXPECT_GE(check->first_shown[static_cast<std::size_t>(change)] - check->first_shown[static_cast<std::size_t>(whole)],
-                  hold_seconds * frames_per_second - 1)
-            << "the hold of picture " << s.picture;
+        // The steps from the whole picture to the fade-in's end and into the fade-out, and the hold.
+        const double video_ms = 1000.0 / frames_per_second, step_ms = 19.95;
+        const double wanted_ms = (change - whole - 1) * step_ms + 1000.0 * hold_seconds - video_ms;
+        const auto frames = check->first_shown[static_cast<std::size_t>(change)] -
+                            check->first_shown[static_cast<std::size_t>(whole)];
+        EXPECT_GE(static_cast<double>(frames) * video_ms, wanted_ms) << "the hold of picture " << s.picture;
     }
 
     // The tune: every frame one call on PAL; on NTSC 50 calls a second; the SID written at each.
