@@ -57,6 +57,20 @@ bool read_list_line(const std::vector<std::string>& words, const std::filesystem
         error = where + ": expected PICTURE FADE-IN [FADE-OUT|same|reverse] [SECONDS|key]";
         return false;
     }
+    picture.hold_seconds = default_hold_seconds;
+    if (words.size() > 3) {
+        if (words[3] == "key") {
+            picture.hold_seconds = 0;
+        } else {
+            const auto seconds = parse_whole_number(words[3], 1, max_hold_seconds);
+            if (!seconds) {
+                error = where + ": the hold must be key or 1.." + std::to_string(max_hold_seconds) +
+                        " seconds, not " + words[3];
+                return false;
+            }
+            picture.hold_seconds = *seconds;
+        }
+    }
     c64_picture_file file;
     const std::string picture_path = resolved(folder, words[0]);
     if (!load_c64_picture_file(picture_path, file, "The picture show needs", error, palette_of(palette)))
@@ -76,20 +90,6 @@ bool read_list_line(const std::vector<std::string>& words, const std::filesystem
         picture.fade_out = apply_transform(picture.fade_in, {transform_kind::reverse, 0});
     else if (!load_grid_file(resolved(folder, out), picture.fade_out, error))
         return false;
-    picture.hold_seconds = default_hold_seconds;
-    if (words.size() > 3) {
-        if (words[3] == "key") {
-            picture.hold_seconds = 0;
-        } else {
-            const auto seconds = parse_whole_number(words[3], 1, max_hold_seconds);
-            if (!seconds) {
-                error = where + ": the hold must be key or 1.." + std::to_string(max_hold_seconds) +
-                        " seconds, not " + words[3];
-                return false;
-            }
-            picture.hold_seconds = *seconds;
-        }
-    }
     return true;
 }
 
