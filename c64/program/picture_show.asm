@@ -4,8 +4,8 @@
 ; fades and the decruncher (c64/crunch/decrunch.asm), so the interrupt also
 ; breaks into a decrunch and the tune never waits for it.
 ;
-; Memory: two VIC-II slots take turns, bank 1 (screens $4000/$4400, bitmap
-; $6000) and bank 3 (screens $c000/$c400, bitmap $e000); the pictures lie
+; Memory: two VIC-II slots take turns, bank 1 (bitmap $4000, screens
+; $6000/$6400) and bank 3 (screens $c000/$c400, bitmap $e000); the pictures lie
 ; crunched in memory as blocks (the bitmap, the fade-in player, the
 ; fade-out player, each player's colour data apart), and one player place
 ; holds the player running, which the tool built there for the picture's
@@ -65,7 +65,8 @@ param_border    .byte 0                 ; $d020
 param_irq_line  .byte 251
 param_place     .word 0                 ; where each player is decrunched to in turn
 slot_bank_bits  .byte 2, 0              ; $dd00 bits of slot 0 (bank 1) and slot 1 (bank 3)
-slot_bitmap_hi  .byte $60, $e0          ; the slots' bitmaps
+slot_bitmap_hi  .byte $40, $e0          ; the slots' bitmaps
+slot_d018       .byte $80, $08          ; the slots' $d018 with their first screen
 pictures_slot   .fill max_pictures, 0   ; each entry's slot
 pictures_hold_lo .fill max_pictures, 0  ; its hold in fiftieths of a second; 0: until a key
 pictures_hold_hi .fill max_pictures, 0
@@ -93,6 +94,7 @@ fade_time       .byte 0, 0, 0
 tune_time       .byte 0, 0, 0
 tick_time       .byte 0, 0, 0
 ticks           .word 0                 ; fiftieths of a second, counted by the interrupt
+frames          .byte 0                 ; video frames, counted by the interrupt
 shown           .byte 0                 ; entries whose fade-in has ended, for tests (wraps)
 sum             .byte 0, 0, 0
 
@@ -170,10 +172,15 @@ set_up
 show_picture
         ldx current
         ldy pictures_slot, x
-        lda $dd00                       ; the screen is black here: switch the bank
+        lda frames                      ; the screen is black: switch the bank and the screen
+-       cmp frames                      ; ... in the border, right after the interrupt
+        beq -
+        lda $dd00
         and #%11111100
         ora slot_bank_bits, y
         sta $dd00
+        lda slot_d018, y
+        sta $d018
         jsr link_in_init
 _fade_in
         jsr link_in_step
@@ -318,14 +325,14 @@ segment_index   .byte 0, 2 * max_pictures, 4 * max_pictures
 clear_screens
         lda #0
         tax
--       sta $4000, x
-        sta $4100, x
-        sta $4200, x
-        sta $4300, x
-        sta $4400, x
-        sta $4500, x
-        sta $4600, x
-        sta $4700, x
+-       sta $6000, x
+        sta $6100, x
+        sta $6200, x
+        sta $6300, x
+        sta $6400, x
+        sta $6500, x
+        sta $6600, x
+        sta $6700, x
         sta $c000, x
         sta $c100, x
         sta $c200, x
@@ -382,6 +389,7 @@ irq
         pha
         lda #1
         sta $d019
+        inc frames
         jsr add_frame
         lda switch_request
         beq _no_switch

@@ -1,7 +1,7 @@
 // The show in three steps: the plan of the fixed pieces, the tune and the
 // player place; then for each entry of the show table its blocks,
-// built (the players at the place, for the entry's slot) and crunched, each
-// placed where it fits; then the memory image from $0801 to the file's end,
+// built (the players at the place, for the entry's slot) and crunched once
+// each, then placed where they fit, the largest first; then the memory image from $0801 to the file's end,
 // with the show table, the links and the parameters poked in at the labels
 // of the generated c64_picture_show.h.
 #include "c64/program/picture_show.h"
@@ -39,14 +39,19 @@ constexpr std::array<const char*, block_count> block_names{
     "bitmap",          "fade-in player: code",  "fade-in player: tables",  "fade-in player: colour data",
     "fade-out player: code", "fade-out player: tables", "fade-out player: colour data"};
 
-// One entry's crunched blocks and where they lie (0: not needed).
+// One entry's blocks before crunching (none: not needed) and where they lie crunched.
 struct entry_blocks {
-    std::array<std::vector<std::uint8_t>, block_count> bytes;
+    std::array<std::vector<std::uint8_t>, block_count> plain;
     std::array<int, block_count> at{};
 };
 
-// The blocks placed so far, by their crunched bytes: one made twice lies once.
-using placed_blocks = std::map<std::vector<std::uint8_t>, int>;
+// The show's blocks by their bytes before crunching: a block made twice lies once.
+struct show_block {
+    std::vector<std::uint8_t> crunched;
+    std::string what;  // the first entry's name for it
+    int at = 0;
+};
+using show_blocks = std::map<std::vector<std::uint8_t>, show_block>;
 
 player_settings slot_player(const picture_show_plan& plan, const picture_show_settings& settings, int slot, bool out)
 {
@@ -58,8 +63,8 @@ player_settings slot_player(const picture_show_plan& plan, const picture_show_se
     ps.described = false;
     ps.kind = player_kind::show;
     ps.matrix.screen_b = show_slot_screens[slot] + 0x400;
-    ps.matrix.d018_a = 0x08;  // screen at the bank's start, bitmap at its second half
-    ps.matrix.d018_b = 0x18;
+    ps.matrix.d018_a = show_slot_d018[slot][0];
+    ps.matrix.d018_b = show_slot_d018[slot][1];
     ps.show.switch_request = code::switch_request;
     ps.show.switch_background = code::switch_background;
     ps.show.arm_from = code::arm_from;
@@ -96,15 +101,14 @@ std::string block_name(const show_picture& picture, int entry, int block)
            block_names[static_cast<std::size_t>(block)];
 }
 
-// Builds, crunches and places the entry's blocks; with_out: the fade-out's too.
+// Builds the entry's blocks and crunches those not made before; with_out: the fade-out's too.
 bool build_entry(const show_picture& picture, int entry, bool with_out, const picture_show_settings& settings,
-                 picture_show_plan& plan, placed_blocks& placed, entry_blocks& blocks, std::string& reason)
+                 const picture_show_plan& plan, show_blocks& made, entry_blocks& blocks, std::string& reason)
 {
     const int slot = entry % show_slot_count;
     const show_player_extent extent = show_player_size(false);
     const std::array<int, segment_count + 1> bounds{0, extent.tables, extent.colours, extent.size};
-    std::array<std::vector<std::uint8_t>, block_count> plain;
-    plain[0].assign(picture.picture.bitmap.begin(), picture.picture.bitmap.end());
+    blocks.plain[0].assign(picture.picture.bitmap.begin(), picture.picture.bitmap.end());
     for (const bool out : {false, true}) {
         if (out && !with_out)
             break;
@@ -112,23 +116,34 @@ bool build_entry(const show_picture& picture, int entry, bool with_out, const pi
         if (!build_slot_player(picture, plan, settings, slot, out, player, reason))
             return false;
         for (std::size_t segment = 0; segment < segment_count; ++segment)
-            plain[(out ? 4 : 1) + segment].assign(player.begin() + bounds[segment], player.begin() + bounds[segment + 1]);
+            blocks.plain[(out ? 4 : 1) + segment].assign(player.begin() + bounds[segment],
+                                                         player.begin() + bounds[segment + 1]);
     }
     for (std::size_t b = 0; b < block_count; ++b) {
-        if (plain[b].empty())
+        const std::vector<std::uint8_t>& plain = blocks.plain[b];
+        if (plain.empty() || made.contains(plain))
             continue;
-        blocks.bytes[b] = crunch(plain[b]);
-        if (const auto same = placed.find(blocks.bytes[b]); same != placed.end()) {
-            blocks.at[b] = same->second;
-            continue;
-        }
-        const std::string what = block_name(picture, entry, static_cast<int>(b)) + " (crunched, " +
-                                 std::to_string(plain[b].size()) + " -> " + std::to_string(blocks.bytes[b].size()) +
-                                 " bytes)";
-        blocks.at[b] = place_show_block(plan, static_cast<int>(blocks.bytes[b].size()), what, reason);
-        if (blocks.at[b] < 0)
+        show_block block{crunch(plain), block_name(picture, entry, static_cast<int>(b)), 0};
+        block.what += " (crunched, " + std::to_string(plain.size()) + " -> " + std::to_string(block.crunched.size()) +
+                      " bytes)";
+        made.emplace(plain, std::move(block));
+    }
+    return true;
+}
+
+// Places the blocks, the largest first (the gaps between the fixed pieces fill best so).
+bool place_blocks(show_blocks& made, picture_show_plan& plan, std::string& reason)
+{
+    std::vector<show_block*> order;
+    for (auto& [plain, block] : made)
+        order.push_back(&block);
+    std::ranges::stable_sort(order, [](const show_block* a, const show_block* b) {
+        return a->crunched.size() > b->crunched.size();
+    });
+    for (show_block* block : order) {
+        block->at = place_show_block(plan, static_cast<int>(block->crunched.size()), block->what, reason);
+        if (block->at < 0)
             return false;
-        placed.emplace(blocks.bytes[b], blocks.at[b]);
     }
     return true;
 }
@@ -174,6 +189,7 @@ void set_parameters(std::vector<std::uint8_t>& memory, const picture_show_plan& 
     for (int slot = 0; slot < show_slot_count; ++slot) {
         at(code::slot_bank_bits + slot) = static_cast<std::uint8_t>(show_slot_bank_bits[slot]);
         at(code::slot_bitmap_hi + slot) = static_cast<std::uint8_t>(show_slot_bitmaps[slot] >> 8);
+        at(code::slot_d018 + slot) = static_cast<std::uint8_t>(show_slot_d018[slot][0]);
     }
 }
 
@@ -215,13 +231,14 @@ bool build_picture_show(std::span<const show_picture> pictures, const picture_sh
     picture_show_plan plan;
     const bool planned = plan_picture_show(settings.tune, settings.footprint, show_player_size(false).size, plan, reason);
     std::vector<entry_blocks> blocks(static_cast<std::size_t>(entries));
-    placed_blocks placed;
+    show_blocks made;
     bool built = planned;
     for (int e = 0; built && e < entries; ++e) {
         const bool with_out = settings.ending != show_ending::last_picture || e + 1 < entries;
         built = build_entry(pictures[static_cast<std::size_t>(e) % pictures.size()], e, with_out, settings, plan,
-                            placed, blocks[static_cast<std::size_t>(e)], reason);
+                            made, blocks[static_cast<std::size_t>(e)], reason);
     }
+    built = built && place_blocks(made, plan, reason);
     program.map = plan.used;
     if (!built)
         return false;
@@ -230,17 +247,20 @@ bool build_picture_show(std::span<const show_picture> pictures, const picture_sh
     if (settings.tune != nullptr)
         std::ranges::copy(settings.tune->data, memory.begin() + settings.tune->load);
     set_parameters(memory, plan, settings, entries);
+    for (const auto& [plain, block] : made) {
+        std::ranges::copy(block.crunched, memory.begin() + block.at);
+        program.crunched_bytes += static_cast<int>(block.crunched.size());
+    }
     for (int e = 0; e < entries; ++e) {
-        const entry_blocks& b = blocks[static_cast<std::size_t>(e)];
+        entry_blocks& b = blocks[static_cast<std::size_t>(e)];
         for (std::size_t i = 0; i < block_count; ++i)
-            std::ranges::copy(b.bytes[i], memory.begin() + b.at[i]);
+            if (!b.plain[i].empty())
+                b.at[i] = made.at(b.plain[i]).at;
         set_entry(memory, e, pictures[static_cast<std::size_t>(e) % pictures.size()], b);
     }
     program.prg = {static_cast<std::uint8_t>(code::load_address & 0xff),
                    static_cast<std::uint8_t>(code::load_address >> 8)};
     program.prg.insert(program.prg.end(), memory.begin() + code::load_address, memory.begin() + plan.file_end);
     program.entries = entries;
-    for (const auto& [bytes, at] : placed)
-        program.crunched_bytes += static_cast<int>(bytes.size());
     return true;
 }

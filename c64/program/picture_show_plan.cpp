@@ -1,6 +1,6 @@
-// The plan is a list of used ranges searched first-fit: the player place by
-// whole pages from the top of free RAM down (they are not in the file, so
-// the file stays short), blocks by bytes from the bottom up.
+// The plan is a list of used ranges searched first-fit: the player place
+// right after slot 0's screens or else by whole pages from the top of free
+// RAM down, blocks by bytes from the bottom up.
 #include "c64/program/picture_show_plan.h"
 
 #include "core/number_text.h"
@@ -34,8 +34,8 @@ void place_fixed(picture_show_plan& plan)
     const int code_end = c64_picture_show::show_end;
     plan.used = {
         {c64_picture_show::load_address, code_end, "picture show: code, show table, decruncher"},
-        {show_slot_screens[0], show_slot_screens[0] + 0x800, "slot 0 (bank 1): screens at $4000 and $4400"},
-        {show_slot_bitmaps[0], show_slot_bitmaps[0] + 8000, "slot 0: bitmap"},
+        {show_slot_bitmaps[0], show_slot_bitmaps[0] + 8000, "slot 0 (bank 1): bitmap"},
+        {show_slot_screens[0], show_slot_screens[0] + 0x800, "slot 0: screens at $6000 and $6400"},
         {show_slot_screens[1], show_slot_screens[1] + 0x800, "slot 1 (bank 3): screens at $c000 and $c400"},
         {c64_io_start, c64_io_end, "I/O (colour memory at $d800-$dbe7)"},
         {show_slot_bitmaps[1], show_slot_bitmaps[1] + 8000, "slot 1: bitmap (under the KERNAL)"},
@@ -86,7 +86,10 @@ bool plan_picture_show(const psid_tune* tune, const tune_footprint* footprint, i
     place_fixed(plan);
     if (tune != nullptr && !place_tune(plan, *tune, footprint, reason))
         return false;
-    plan.place = last_fit(plan, player_size);
+    // Right after slot 0's screens, where it leaves the rest of $6800-$bfff in one piece; else
+    // as high as it fits.
+    const int after_screens = show_slot_screens[0] + 0x800;
+    plan.place = is_free(plan, after_screens, after_screens + player_size) ? after_screens : last_fit(plan, player_size);
     if (plan.place < 0) {
         reason = "there is no room below $d000 for the players' place (" + std::to_string(player_size) + " bytes)";
         return false;

@@ -1,10 +1,10 @@
 // Where a picture show (c64/program/picture_show.h) lies.  Fixed: the code at
-// $0801, the two VIC-II slots that take turns (bank 1: screens $4000 and
-// $4400, bitmap $6000; bank 3: screens $c000 and $c400, bitmap $e000 under
-// the KERNAL), the I/O area and the interrupt vectors.  Then the tune where it
+// $0801, the two VIC-II slots that take turns (bank 1: bitmap $4000,
+// screens $6000 and $6400, so that $6800-$bfff is free in one piece; bank 3:
+// screens $c000 and $c400, bitmap $e000 under the KERNAL), the I/O area and the interrupt vectors.  Then the tune where it
 // loads and the RAM it writes outside its file, the player place (one Koala
-// show player, whole pages, from the top of $0800-$cfff down: each fade-in
-// and fade-out player is decrunched there in turn) and the crunched
+// show player, at $6800 or else whole pages from the top of $0800-$cfff
+// down: each fade-in and fade-out player is decrunched there in turn) and the crunched
 // blocks, each at the first byte from $0800 up where it fits.  A piece that
 // clashes with a fixed one or finds no room is refused by its name.  Only the
 // blocks and the tune are in the file, which must end below $d000.
@@ -18,8 +18,9 @@
 #include <vector>
 
 inline constexpr int show_slot_count = 2;
-inline constexpr int show_slot_screens[show_slot_count] = {0x4000, 0xc000};  // screen A; B is $0400 on
-inline constexpr int show_slot_bitmaps[show_slot_count] = {0x6000, 0xe000};
+inline constexpr int show_slot_screens[show_slot_count] = {0x6000, 0xc000};  // screen A; B is $0400 on
+inline constexpr int show_slot_bitmaps[show_slot_count] = {0x4000, 0xe000};
+inline constexpr int show_slot_d018[show_slot_count][2] = {{0x80, 0x90}, {0x08, 0x18}};  // screen A, screen B
 inline constexpr int show_slot_bank_bits[show_slot_count] = {2, 0};  // $dd00 bits 0-1: bank 1, bank 3
 inline constexpr int show_decrunch_zero_page = 0xe0;                 // the decruncher's 11 bytes
 inline constexpr int show_decrunch_zero_page_size = 11;
