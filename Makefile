@@ -69,6 +69,7 @@ bench: deps
 	tools/bench/bench-c64 build-release
 	tools/bench/bench-tune build-release
 	tools/bench/bench-crunch build-release
+	tools/bench/bench-show build-release
 	tools/bench/bench-fuzz --section-dir build-release
 	$(MAKE) windows
 	nice cmake --build $(WINDOWS_DIR) -j2 --target startup_probe
