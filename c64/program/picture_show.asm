@@ -95,7 +95,6 @@ tune_time       .byte 0, 0, 0
 tick_time       .byte 0, 0, 0
 ticks           .word 0                 ; fiftieths of a second, counted by the interrupt
 frames          .byte 0                 ; video frames, counted by the interrupt
-shown           .byte 0                 ; entries whose fade-in has ended, for tests (wraps)
 sum             .byte 0, 0, 0
 
 pal_frame_us    = 19950
@@ -189,7 +188,6 @@ _fade_in
         jsr link_in_commit
         plp
         bcc _fade_in
-        inc shown
         sei                             ; the hold is counted from here, decrunching or not
         lda #0
         sta ticks
