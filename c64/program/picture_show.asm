@@ -264,7 +264,7 @@ _none
 ;------------------------------------------------------------------------------
 ; decrunch_bitmap, decrunch_in, decrunch_out: decrunch entry X's bitmap into
 ; its slot's bank, its fade-in or fade-out player to the place, as three
-; blocks: its code (the same for pictures of one slot, grid and
+; blocks (each a chain of chunks, decrunch_chain): its code (the same for pictures of one slot, grid and
 ; background), its tables (the same for one grid) and its colour data (the
 ; same for a picture's two players).
 ; Changes A, X, Y and the decruncher's zero page.
@@ -280,7 +280,7 @@ decrunch_bitmap
         sta dst
         lda slot_bitmap_hi, y
         sta dst + 1
-        jmp decrunch
+        jmp decrunch_chain
 decrunch_in
         jmp decrunch_player
 decrunch_out
@@ -307,7 +307,7 @@ decrunch_player                         ; X: the player's index, entry or entry 
         lda param_place + 1
         adc segment_offset_hi, y
         sta dst + 1
-        jsr decrunch
+        jsr decrunch_chain
         ldx entry
         ldy segment
         iny
@@ -315,6 +315,26 @@ decrunch_player                         ; X: the player's index, entry or entry 
         bne -
         rts
 segment_index   .byte 0, 2 * max_pictures, 4 * max_pictures
+
+;------------------------------------------------------------------------------
+; decrunch_chain: decrunches a block that may lie in several chunks, each
+; crunched alone and followed by the address of the next chunk (high byte 0:
+; none); the output of each follows the last's.
+; In: src, dst as for decrunch.  Changes A, X, Y and the decruncher's zero page.
+; Cycles: the decruncher's, and 30 a chunk.
+;------------------------------------------------------------------------------
+decrunch_chain
+        jsr decrunch
+        ldy #1
+        lda (src), y
+        beq _end
+        tax
+        dey
+        lda (src), y
+        sta src
+        stx src + 1
+        jmp decrunch_chain
+_end    rts
 
 ;------------------------------------------------------------------------------
 ; clear_screens: zeroes both slots' screen matrices (black on black before

@@ -46,10 +46,17 @@ struct entry_blocks {
 };
 
 // The show's blocks by their bytes before crunching: a block made twice lies once.
-struct show_block {
+// A block lies in one chunk or, where no free range holds it whole, in several, each crunched
+// alone and followed by the address of the next (0 after the last).
+constexpr int link_size = 2;
+constexpr std::size_t least_chunk = 256;  // of the block's bytes: a smaller part is not worth a chunk
+struct show_chunk {
     std::vector<std::uint8_t> crunched;
-    std::string what;  // the first entry's name for it
     int at = 0;
+};
+struct show_block {
+    std::vector<show_chunk> chunks;
+    std::string what;  // the first entry's name for it
 };
 using show_blocks = std::map<std::vector<std::uint8_t>, show_block>;
 
@@ -123,26 +130,77 @@ bool build_entry(const show_picture& picture, int entry, bool with_out, const pi
         const std::vector<std::uint8_t>& plain = blocks.plain[b];
         if (plain.empty() || made.contains(plain))
             continue;
-        show_block block{crunch(plain), block_name(picture, entry, static_cast<int>(b)), 0};
-        block.what += " (crunched, " + std::to_string(plain.size()) + " -> " + std::to_string(block.crunched.size()) +
-                      " bytes)";
-        made.emplace(plain, std::move(block));
+        made.emplace(plain, show_block{{{crunch(plain), 0}}, block_name(picture, entry, static_cast<int>(b))});
     }
     return true;
 }
 
-// Places the blocks, the largest first (the gaps between the fixed pieces fill best so).
+std::string chunk_name(const show_block& block, int part, std::size_t plain, std::size_t crunched)
+{
+    return block.what + (part > 0 ? ", part " + std::to_string(part) : "") + " (crunched, " + std::to_string(plain) +
+           " -> " + std::to_string(crunched) + " bytes)";
+}
+
+// The block in chunks, each the longest rest of plain whose crunched bytes fill the largest free
+// range; false with the reason when what is left finds no range for least_chunk bytes.
+bool place_in_chunks(std::span<const std::uint8_t> plain, show_block& block, picture_show_plan& plan,
+                     std::string& reason)
+{
+    block.chunks.clear();
+    for (std::size_t from = 0; from < plain.size();) {
+        const memory_range gap = largest_show_gap(plan);
+        const auto room = static_cast<std::size_t>(std::max(gap.end - gap.start - link_size, 0));
+        const std::span<const std::uint8_t> rest = plain.subspan(from);
+        std::vector<std::uint8_t> crunched = crunch(rest);
+        std::size_t length = rest.size();
+        if (crunched.size() > room) {
+            std::size_t fits = 0, too_long = rest.size();  // the longest prefix that fits, by halves
+            std::vector<std::uint8_t> fitting;
+            while (too_long - fits > 1) {
+                const std::size_t middle = (fits + too_long) / 2;
+                std::vector<std::uint8_t> tried = crunch(rest.first(middle));
+                if (tried.size() <= room) {
+                    fits = middle;
+                    fitting = std::move(tried);
+                } else {
+                    too_long = middle;
+                }
+            }
+            if (fits < least_chunk) {
+                reason = "there is no room below $d000 for " + block.what + " (" + std::to_string(rest.size()) +
+                         " of its " + std::to_string(plain.size()) + " bytes still to place)";
+                return false;
+            }
+            length = fits;
+            crunched = std::move(fitting);
+        }
+        const int part = static_cast<int>(block.chunks.size()) + 1;
+        const int at = place_show_block(plan, static_cast<int>(crunched.size()) + link_size,
+                                        chunk_name(block, part, length, crunched.size()), reason);
+        if (at < 0)
+            return false;
+        block.chunks.push_back({std::move(crunched), at});
+        from += length;
+    }
+    return true;
+}
+
+// Places the blocks, the largest first (the gaps between the fixed pieces fill best so), each
+// whole where it fits, else in chunks.
 bool place_blocks(show_blocks& made, picture_show_plan& plan, std::string& reason)
 {
-    std::vector<show_block*> order;
+    std::vector<std::pair<const std::vector<std::uint8_t>*, show_block*>> order;
     for (auto& [plain, block] : made)
-        order.push_back(&block);
-    std::ranges::stable_sort(order, [](const show_block* a, const show_block* b) {
-        return a->crunched.size() > b->crunched.size();
+        order.emplace_back(&plain, &block);
+    std::ranges::stable_sort(order, [](const auto& a, const auto& b) {
+        return a.second->chunks[0].crunched.size() > b.second->chunks[0].crunched.size();
     });
-    for (show_block* block : order) {
-        block->at = place_show_block(plan, static_cast<int>(block->crunched.size()), block->what, reason);
-        if (block->at < 0)
+    for (auto& [plain, block] : order) {
+        show_chunk& whole = block->chunks[0];
+        std::string unused;
+        whole.at = place_show_block(plan, static_cast<int>(whole.crunched.size()) + link_size,
+                                    chunk_name(*block, 0, plain->size(), whole.crunched.size()), unused);
+        if (whole.at < 0 && !place_in_chunks(*plain, *block, plan, reason))
             return false;
     }
     return true;
@@ -247,15 +305,19 @@ bool build_picture_show(std::span<const show_picture> pictures, const picture_sh
     if (settings.tune != nullptr)
         std::ranges::copy(settings.tune->data, memory.begin() + settings.tune->load);
     set_parameters(memory, plan, settings, entries);
-    for (const auto& [plain, block] : made) {
-        std::ranges::copy(block.crunched, memory.begin() + block.at);
-        program.crunched_bytes += static_cast<int>(block.crunched.size());
-    }
+    for (const auto& [plain, block] : made)
+        for (std::size_t c = 0; c < block.chunks.size(); ++c) {
+            const show_chunk& chunk = block.chunks[c];
+            std::ranges::copy(chunk.crunched, memory.begin() + chunk.at);
+            const int end = chunk.at + static_cast<int>(chunk.crunched.size());
+            poke_word(memory, end, c + 1 < block.chunks.size() ? block.chunks[c + 1].at : 0);
+            program.crunched_bytes += static_cast<int>(chunk.crunched.size()) + link_size;
+        }
     for (int e = 0; e < entries; ++e) {
         entry_blocks& b = blocks[static_cast<std::size_t>(e)];
         for (std::size_t i = 0; i < block_count; ++i)
             if (!b.plain[i].empty())
-                b.at[i] = made.at(b.plain[i]).at;
+                b.at[i] = made.at(b.plain[i]).chunks[0].at;
         set_entry(memory, e, pictures[static_cast<std::size_t>(e) % pictures.size()], b);
     }
     program.prg = {static_cast<std::uint8_t>(code::load_address & 0xff),

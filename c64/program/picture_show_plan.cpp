@@ -112,3 +112,21 @@ int place_show_block(picture_show_plan& plan, int size, const std::string& what,
     reason = "there is no room below $d000 for " + what;
     return -1;
 }
+
+memory_range largest_show_gap(const picture_show_plan& plan)
+{
+    memory_range best{low_limit, low_limit, "free"};
+    for (int start = low_limit; start < c64_io_start;) {
+        if (const memory_range* r = clash(plan, start, start + 1)) {
+            start = r->end;
+            continue;
+        }
+        int end = start + 1;
+        while (end < c64_io_start && clash(plan, end, end + 1) == nullptr)
+            ++end;
+        if (end - start > best.end - best.start)
+            best = {start, end, "free"};
+        start = end;
+    }
+    return best;
+}

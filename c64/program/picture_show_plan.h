@@ -39,3 +39,6 @@ struct picture_show_plan {
 // Places a crunched block of size bytes named what at the first free byte from $0800 up
 // below $d000; its address, or -1 with the reason.
 int place_show_block(picture_show_plan& plan, int size, const std::string& what, std::string& reason);
+
+// The largest free range from $0800 up below $d000 (end == start when there is none).
+memory_range largest_show_gap(const picture_show_plan& plan);

@@ -7,7 +7,7 @@
 // while the next is decrunched; the tune is called once in every PAL video
 // frame (at its rate on NTSC) throughout, writing the SID at each call.
 // Pictures made by the test, each of a few patterns so that they crunch as
-// drawn pictures do.
+// drawn pictures do; in one case with noise, so that blocks lie in chunks.
 #include "c64/fade/c64_fade.h"
 #include "c64/picture/c64_formats.h"
 #include "c64/tune/psid.h"
@@ -33,11 +33,12 @@ struct show_case {
     int pictures;
     const char* end;  // --end
     video_standard video;
+    int noise = 0;     // random bytes at the start of each bitmap: blocks too big for one free range
 };
 
 // A picture of a few patterns: each cell one of four bitmap patterns, its colours from a small
 // palette of the variant; the background black.
-c64_picture drawn_picture(unsigned variant)
+c64_picture drawn_picture(unsigned variant, int noise)
 {
     c64_picture p;
     std::mt19937 random(variant * 31 + 7);
@@ -52,6 +53,8 @@ c64_picture drawn_picture(unsigned variant)
         p.screen[static_cast<std::size_t>(cell)] = static_cast<std::uint8_t>(((variant + kind) % 15 + 1) << 4 | (kind + 2));
         p.colram[static_cast<std::size_t>(cell)] = static_cast<std::uint8_t>((cell / 200 + variant) % 15 + 1);
     }
+    for (int i = 0; i < noise; ++i)
+        p.bitmap[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(random());
     p.background = 0;
     return p;
 }
@@ -84,9 +87,9 @@ TEST_P(picture_show_run, every_picture_fades_in_and_out_in_order_with_the_tune_t
         const std::string name = "picture" + std::to_string(i);
         std::string reason;
         c64_picture picture;
-        ASSERT_TRUE(parse_koala(koala_file_bytes(drawn_picture(static_cast<unsigned>(i))), picture, reason)) << reason;
+        ASSERT_TRUE(parse_koala(koala_file_bytes(drawn_picture(static_cast<unsigned>(i), c.noise)), picture, reason)) << reason;
         write_scratch_file(name + ".koa", koala_file_bytes(picture));
-        const fade_grid grid = sweep(i);
+        const fade_grid grid = sweep(c.noise > 0 ? 0 : i);  // noisy pictures: one grid for all
         write_scratch_file(name + ".fade", std::vector<std::uint8_t>(grid.begin(), grid.end()));
         list += name + ".koa " + name + ".fade reverse " + std::to_string(hold_seconds) + "\n";
         pictures.push_back(picture);
@@ -97,8 +100,10 @@ TEST_P(picture_show_run, every_picture_fades_in_and_out_in_order_with_the_tune_t
     const std::string tune_path = std::string(TEST_TUNES_DIR) + "/tune_1000.sid";
     const program_result made =
         run_program(DUSKLET_FADE_BINARY, {"show", list_path, "-o", out, "--delay", "20", "--sid", tune_path,
-                                          "--end", c.end});
+                                          "--end", c.end, "--map"});
     ASSERT_EQ(made.exit_status, 0) << made.errors;
+    // Noisy pictures fill memory so that some block lies in chunks.
+    EXPECT_EQ(made.output.find(", part 2 (") != std::string::npos, c.noise > 0) << made.output;
     psid_tune tune;
     std::string reason;
     ASSERT_TRUE(parse_psid(read_whole_file(tune_path), tune, reason)) << reason;
@@ -194,5 +199,7 @@ TEST_P(picture_show_run, every_picture_fades_in_and_out_in_order_with_the_tune_t
 INSTANTIATE_TEST_SUITE_P(model, picture_show_run,
                          ::testing::Values(show_case{"three_pictures_ntsc_loop", 3, "loop", video_standard::ntsc},
                                            show_case{"five_pictures_pal_black", 5, "black", video_standard::pal},
-                                           show_case{"two_pictures_pal_last", 2, "last", video_standard::pal}),
+                                           show_case{"two_pictures_pal_last", 2, "last", video_standard::pal},
+                                           show_case{"three_noisy_pictures_pal_last_in_chunks", 3, "last",
+                                                     video_standard::pal, 5450}),
                          [](const ::testing::TestParamInfo<show_case>& info) { return std::string(info.param.name); });
