@@ -1,13 +1,13 @@
 // The program of `dusklet-fade show`: several Koala pictures, each fading in,
 // held and fading out, with one tune through (c64/program/picture_show.asm).
-// Each picture is kept crunched as blocks (its bitmap, its fade-in player
-// and its fade-out player, each player's colour data apart; a block made
-// twice lies once, each built by c64/player/fade_player.h at
-// the plan's player places for the VIC-II slot it shows from), and the show
-// decrunches the next picture while the current one is held
-// (c64/program/picture_show_plan.h says where everything lies).  The slots
-// take turns, so a looping show of an odd number of pictures holds each
-// picture twice, once for each slot.
+// Each picture is kept crunched as blocks: its bitmap and, for each of its
+// two fade players (c64/player/fade_player.h, built at the plan's player
+// place for the VIC-II slot the picture shows from), the player's code,
+// tables and colour data.  A block made twice lies once, and one too big for
+// any free range lies in linked chunks.  The show decrunches the next
+// picture while the current one is held (c64/program/picture_show_plan.h
+// says where everything lies).  The slots take turns, so a looping show of
+// an odd number of pictures holds each picture twice, once for each slot.
 #pragma once
 
 #include "c64/fade/c64_fade.h"

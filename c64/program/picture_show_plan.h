@@ -1,13 +1,15 @@
 // Where a picture show (c64/program/picture_show.h) lies.  Fixed: the code at
 // $0801, the two VIC-II slots that take turns (bank 1: bitmap $4000,
 // screens $6000 and $6400, so that $6800-$bfff is free in one piece; bank 3:
-// screens $c000 and $c400, bitmap $e000 under the KERNAL), the I/O area and the interrupt vectors.  Then the tune where it
-// loads and the RAM it writes outside its file, the player place (one Koala
-// show player, at $6800 or else whole pages from the top of $0800-$cfff
-// down: each fade-in and fade-out player is decrunched there in turn) and the crunched
-// blocks, each at the first byte from $0800 up where it fits.  A piece that
-// clashes with a fixed one or finds no room is refused by its name.  Only the
-// blocks and the tune are in the file, which must end below $d000.
+// screens $c000 and $c400, bitmap $e000 under the KERNAL), the I/O area and
+// the interrupt vectors.  Then the tune where it loads and the RAM it writes
+// outside its file, the player place (one Koala show player, at $6800 or
+// else whole pages from the top of $0800-$cfff down: each fade-in and
+// fade-out player is decrunched there in turn) and the crunched blocks (or
+// chunks of them), each at the first byte from $0800 up where it fits.  A
+// piece that clashes with a fixed one or finds no room is refused by its
+// name.  Only the blocks and the tune are in the file, which must end below
+// $d000.
 #pragma once
 
 #include "c64/machine/memory_map.h"
