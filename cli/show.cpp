@@ -172,6 +172,21 @@ int read_options(const command_entry& entry, const parsed_command& command, show
     return use_fade_table_option(entry, command, o.settings.fade);
 }
 
+// The fade players' 5 zero-page bytes beside the tune when the choice beside it lies over the
+// decruncher's: the highest the tune does not touch that do not; -1 when there are none.
+int zero_page_beside_decruncher(const tune_footprint& footprint)
+{
+    const int first = show_decrunch_zero_page, last = first + show_decrunch_zero_page_size;
+    for (int at = player_max_zero_page; at >= player_min_zero_page; --at) {
+        bool free = at >= last || at + player_zero_page_size <= first;
+        for (int i = 0; free && i < player_zero_page_size; ++i)
+            free = !footprint_touches_zero_page(footprint, at + i);
+        if (free)
+            return at;
+    }
+    return -1;
+}
+
 // Why the players' or the tune's zero page lies over the decruncher's, or "".
 std::string decrunch_zero_page_clash(const tune_footprint* footprint, int players)
 {
@@ -232,6 +247,11 @@ int run(const command_entry& entry, const parsed_command& command)
         o.settings.footprint = &check.footprint;
         o.settings.song = check.song;
         o.settings.zero_page = check.zero_page;
+        if (!o.zero_page && !decrunch_zero_page_clash(nullptr, check.zero_page).empty())
+            o.settings.zero_page = zero_page_beside_decruncher(check.footprint);
+        if (o.settings.zero_page < 0)
+            return failure(*o.tune_path + ": the tune leaves no 5 zero-page bytes for the fade players beside the "
+                                          "decruncher's ($e0-$ea)");
     }
     if (const std::string clash = decrunch_zero_page_clash(o.settings.footprint, o.settings.zero_page); !clash.empty())
         return failure(clash);
@@ -283,6 +303,8 @@ const command_entry show_command{
     "                 decruncher's); default: $f0, or beside a tune the highest it leaves free\n"
     "  --map          print the show's memory map: what lies where, and what is free\n"
     "\n"
-    "A show that does not fit is refused with the piece that found no room and the map so far.\n",
+    "A show that does not fit is refused with the piece that found no room and the map so far;\n"
+    "so is a tune that does not lie within $0801-$cfff clear of the show's screens, bitmaps and\n"
+    "player place, one timed by a CIA timer, and one that uses the decruncher's zero page.\n",
     options,
     run};
