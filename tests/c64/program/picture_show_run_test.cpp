@@ -5,7 +5,9 @@
 // fade-in once more), so every frame must show exactly one of them, in order,
 // each fade reaching its end, each picture shown whole for at least its hold
 // while the next is decrunched; the tune is called once in every PAL video
-// frame (at its rate on NTSC) throughout, writing the SID at each call.
+// frame (at its rate on NTSC, and an NTSC tune at 60 calls a second on PAL)
+// throughout, writing the SID at each call.  Also a tune over the show's
+// start, refused.
 // Pictures made by the test, each of a few patterns so that they crunch as
 // drawn pictures do; in one case with noise, so that blocks lie in chunks.
 #include "c64/fade/c64_fade.h"
@@ -20,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <random>
 
@@ -33,7 +36,8 @@ struct show_case {
     int pictures;
     const char* end;  // --end
     video_standard video;
-    int noise = 0;     // random bytes at the start of each bitmap: blocks too big for one free range
+    int noise = 0;                    // random bytes at the start of each bitmap: blocks in chunks
+    const char* tune = "tune_1000.sid";  // its name says ntsc when it asks for 60 calls a second
 };
 
 // A picture of a few patterns: each cell one of four bitmap patterns, its colours from a small
@@ -97,7 +101,7 @@ TEST_P(picture_show_run, every_picture_fades_in_and_out_in_order_with_the_tune_t
     }
     const std::string list_path = write_scratch_file("show.txt", std::vector<std::uint8_t>(list.begin(), list.end()));
     const std::string out = scratch_dir() + "/show.prg";
-    const std::string tune_path = std::string(TEST_TUNES_DIR) + "/tune_1000.sid";
+    const std::string tune_path = std::string(TEST_TUNES_DIR) + "/" + c.tune;
     const program_result made =
         run_program(DUSKLET_FADE_BINARY, {"show", list_path, "-o", out, "--delay", "20", "--sid", tune_path,
                                           "--end", c.end, "--map"});
@@ -184,12 +188,14 @@ TEST_P(picture_show_run, every_picture_fades_in_and_out_in_order_with_the_tune_t
         EXPECT_GE(static_cast<double>(frames) * video_ms, wanted_ms) << "the hold of picture " << s.picture;
     }
 
-    // The tune: every frame one call on PAL; on NTSC 50 calls a second; the SID written at each.
-    if (c.video == video_standard::pal) {
+    // The tune: a PAL tune on PAL once in every frame; else at its rate (50 or 60 calls a
+    // second); the SID written at each call.
+    const bool ntsc_tune = std::string(c.tune).find("ntsc") != std::string::npos;
+    if (c.video == video_standard::pal && !ntsc_tune) {
         EXPECT_EQ(frames_not_one_call, 0u);
     } else {
         const double seconds = static_cast<double>(machine_frame(*m) - first_frame) / frames_per_second;
-        EXPECT_NEAR((m->entries[play] - 1) / seconds, 50.12, 1.0) << "calls a second";
+        EXPECT_NEAR((m->entries[play] - 1) / seconds, ntsc_tune ? 59.83 : 50.12, 1.0) << "calls a second";
     }
     EXPECT_GT(m->entries[play], static_cast<std::uint32_t>(order.size() * 2 / 3));
     EXPECT_EQ(static_cast<std::uint32_t>(m->ram[tune.load + 6u] | m->ram[tune.load + 7u] << 8), m->entries[play] & 0xffff);
@@ -199,7 +205,24 @@ TEST_P(picture_show_run, every_picture_fades_in_and_out_in_order_with_the_tune_t
 INSTANTIATE_TEST_SUITE_P(model, picture_show_run,
                          ::testing::Values(show_case{"three_pictures_ntsc_loop", 3, "loop", video_standard::ntsc},
                                            show_case{"five_pictures_pal_black", 5, "black", video_standard::pal},
-                                           show_case{"two_pictures_pal_last", 2, "last", video_standard::pal},
+                                           show_case{"two_pictures_pal_last_ntsc_tune", 2, "last", video_standard::pal,
+                                                     0, "tune_1000_ntsc.sid"},
                                            show_case{"three_noisy_pictures_pal_last_in_chunks", 3, "last",
                                                      video_standard::pal, 5450}),
                          [](const ::testing::TestParamInfo<show_case>& info) { return std::string(info.param.name); });
+
+TEST(picture_show_refusal, a_tune_over_the_shows_start_is_refused_by_name)
+{
+    const std::vector<std::uint8_t> picture = koala_file_bytes(drawn_picture(1, 0));
+    write_scratch_file("one.koa", picture);
+    const fade_grid grid = sweep(0);
+    write_scratch_file("one.fade", std::vector<std::uint8_t>(grid.begin(), grid.end()));
+    const std::string list = "one.koa one.fade\n";
+    const program_result made = run_program(
+        DUSKLET_FADE_BINARY, {"show", write_scratch_file("show.txt", std::vector<std::uint8_t>(list.begin(), list.end())),
+                              "-o", scratch_dir() + "/show.prg", "--sid", std::string(TEST_TUNES_DIR) + "/tune_0800.sid"});
+    EXPECT_EQ(made.exit_status, 1);
+    EXPECT_NE(made.errors.find("the tune at $0800-"), std::string::npos) << made.errors;
+    EXPECT_NE(made.errors.find("the memory map so far:"), std::string::npos) << made.errors;
+    EXPECT_FALSE(std::filesystem::exists(scratch_dir() + "/show.prg"));
+}
