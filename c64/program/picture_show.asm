@@ -7,14 +7,16 @@
 ; Memory: two VIC-II slots take turns, bank 1 (bitmap $4000, screens
 ; $6000/$6400) and bank 3 (screens $c000/$c400, bitmap $e000); the pictures lie
 ; crunched in memory as blocks (the bitmap, the fade-in player, the
-; fade-out player, each player's colour data apart), and one player place
-; holds the player running, which the tool built there for the picture's
-; slot.  While picture i is held, its fade-out player is decrunched to the
-; place (its fade-in is done), then the next picture's bitmap into the other
-; slot's bank: nothing on screen is touched, and the hold lasts at least as
-; long as that.  Between two pictures the screen is black (the fade-out's
-; end): the bank is switched there and the next fade-in player decrunched
-; (a few frames).
+; fade-out player, each player's code, tables and colour data apart), and
+; two player places, IN and OUT, hold the players, which the tool built
+; there for the picture's slot.  While picture i is held, its fade-out
+; player is decrunched to OUT, then the next picture's bitmap into the other
+; slot's bank and the next fade-in player to IN: nothing on screen is
+; touched, and the hold lasts at least as long as that.  Between two
+; pictures the screen is black (the fade-out's end), and the bank is
+; switched there.  When memory is short the two places are one (IN = OUT):
+; the next fade-in player is then decrunched in the black between the
+; pictures.
 ;
 ; The tool fills in the show table (pictures_*), the player places (a JMP
 ; each) and the parameters; PAL, NTSC and old NTSC are told apart as
@@ -63,7 +65,8 @@ param_count     .byte 0                 ; entries in the show table
 param_end       .byte 0                 ; 0: loop, 1: stay on the last picture, 2: black after it
 param_border    .byte 0                 ; $d020
 param_irq_line  .byte 251
-param_place     .word 0                 ; where each player is decrunched to in turn
+param_place     .word 0                 ; where each fade-in player is decrunched to
+param_out_place .word 0                 ; ... each fade-out player: the same place, or another
 slot_bank_bits  .byte 2, 0              ; $dd00 bits of slot 0 (bank 1) and slot 1 (bank 3)
 slot_bitmap_hi  .byte $40, $e0          ; the slots' bitmaps
 slot_d018       .byte $80, $08          ; the slots' $d018 with their first screen
@@ -86,6 +89,7 @@ arm_from        .byte commit_line
 current         .byte 0                 ; the entry on screen
 entry           .byte 0                 ; the player being decrunched (entry, + 32 for a fade-out)
 segment         .byte 0                 ; its block being decrunched
+place           .word 0                 ; where it goes
 is_last         .byte 0                 ; 1: current is the last (the show does not loop)
 machine         .byte 0
 frame_us        .byte 0, 0, 0
@@ -208,6 +212,11 @@ _not_last
         bne _hold
         jsr next_entry
         jsr decrunch_bitmap
+        lda param_place + 1
+        cmp param_out_place + 1
+        beq _hold                       ; one place: the fade-in player after the fade-out
+        jsr next_entry
+        jsr decrunch_in
 _hold
         ldx current
         lda pictures_hold_lo, x
@@ -237,8 +246,11 @@ _fade_out
         stx current
 -       lda switch_request              ; the last frame shown before the bank changes
         bne -
-        jsr decrunch_in                 ; in the black between the pictures
-        jmp show_picture
+        lda param_place + 1
+        cmp param_out_place + 1
+        bne +
+        jsr decrunch_in                 ; one place: in the black between the pictures
++       jmp show_picture
 stop
         jmp stop
 
@@ -282,13 +294,21 @@ decrunch_bitmap
         sta dst + 1
         jmp decrunch_chain
 decrunch_in
+        lda param_place
+        sta place
+        lda param_place + 1
+        sta place + 1
         jmp decrunch_player
 decrunch_out
+        lda param_out_place
+        sta place
+        lda param_out_place + 1
+        sta place + 1
         txa
         clc
         adc #max_pictures
         tax
-decrunch_player                         ; X: the player's index, entry or entry + 32
+decrunch_player                         ; X: the player's index, entry or entry + 32; place set
         stx entry
         ldy #0
 -       sty segment
@@ -301,10 +321,10 @@ decrunch_player                         ; X: the player's index, entry or entry 
         lda player_hi, x
         sta src + 1
         clc
-        lda param_place
+        lda place
         adc segment_offset_lo, y
         sta dst
-        lda param_place + 1
+        lda place + 1
         adc segment_offset_hi, y
         sta dst + 1
         jsr decrunch_chain

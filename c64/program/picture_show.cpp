@@ -63,7 +63,7 @@ using show_blocks = std::map<std::vector<std::uint8_t>, show_block>;
 player_settings slot_player(const picture_show_plan& plan, const picture_show_settings& settings, int slot, bool out)
 {
     player_settings ps;
-    ps.origin = plan.place;
+    ps.origin = out ? plan.out_place : plan.place;
     ps.zero_page = settings.zero_page;
     ps.screen = show_slot_screens[slot];
     ps.label = out ? "out" : "in";
@@ -222,12 +222,13 @@ void set_parameters(std::vector<std::uint8_t>& memory, const picture_show_plan& 
         at(code::param_song) = static_cast<std::uint8_t>(settings.song - 1);
         at(code::param_tune_clock) = static_cast<std::uint8_t>(psid_clock(*settings.tune));
     }
-    for (const int link : {code::link_in_init, code::link_out_init})
-        poke_word(memory, link + 1, plan.place);
-    for (const int link : {code::link_in_step, code::link_out_step})
-        poke_word(memory, link + 1, plan.place + 3);
-    for (const int link : {code::link_in_commit, code::link_out_commit})
-        poke_word(memory, link + 1, plan.place + 6);
+    // The players' entries: init at the origin, step 3 bytes on, commit 6.
+    for (int entry = 0; entry < 3; ++entry) {
+        poke_word(memory, std::array{code::link_in_init, code::link_in_step, code::link_in_commit}[entry] + 1,
+                  plan.place + 3 * entry);
+        poke_word(memory, std::array{code::link_out_init, code::link_out_step, code::link_out_commit}[entry] + 1,
+                  plan.out_place + 3 * entry);
+    }
     const int step_us = video_frames_per_fade_frame(settings.delay_ms) * pal_frame_us;
     at(code::param_step_us) = static_cast<std::uint8_t>(step_us & 0xff);
     at(code::param_step_us + 1) = static_cast<std::uint8_t>((step_us >> 8) & 0xff);
@@ -238,6 +239,7 @@ void set_parameters(std::vector<std::uint8_t>& memory, const picture_show_plan& 
                                                                                                    : 2);
     at(code::param_irq_line) = static_cast<std::uint8_t>(buffered_switch_line);
     poke_word(memory, code::param_place, plan.place);
+    poke_word(memory, code::param_out_place, plan.out_place);
     const show_player_extent extent = show_player_size(false);
     const std::array<int, segment_count> offsets{0, extent.tables, extent.colours};
     for (int segment = 0; segment < segment_count; ++segment) {
@@ -269,6 +271,25 @@ void set_entry(std::vector<std::uint8_t>& memory, int entry, const show_picture&
         }
 }
 
+// The plan with one or two player places, every entry's blocks built and placed. False with
+// the reason; plan.used then holds what was placed.
+bool plan_and_place(std::span<const show_picture> pictures, const picture_show_settings& settings, int entries,
+                    bool two_places, picture_show_plan& plan, std::vector<entry_blocks>& blocks, show_blocks& made,
+                    std::string& reason)
+{
+    blocks.assign(static_cast<std::size_t>(entries), entry_blocks{});
+    made.clear();
+    if (!plan_picture_show(settings.tune, settings.footprint, show_player_size(false).size, two_places, plan, reason))
+        return false;
+    for (int e = 0; e < entries; ++e) {
+        const bool with_out = settings.ending != show_ending::last_picture || e + 1 < entries;
+        if (!build_entry(pictures[static_cast<std::size_t>(e) % pictures.size()], e, with_out, settings, plan, made,
+                         blocks[static_cast<std::size_t>(e)], reason))
+            return false;
+    }
+    return place_blocks(made, plan, reason);
+}
+
 }  // namespace
 
 int show_entry_count(int count, show_ending ending)
@@ -287,19 +308,16 @@ bool build_picture_show(std::span<const show_picture> pictures, const picture_sh
         return false;
     }
     picture_show_plan plan;
-    const bool planned = plan_picture_show(settings.tune, settings.footprint, show_player_size(false).size, plan, reason);
-    std::vector<entry_blocks> blocks(static_cast<std::size_t>(entries));
+    std::vector<entry_blocks> blocks;
     show_blocks made;
-    bool built = planned;
-    for (int e = 0; built && e < entries; ++e) {
-        const bool with_out = settings.ending != show_ending::last_picture || e + 1 < entries;
-        built = build_entry(pictures[static_cast<std::size_t>(e) % pictures.size()], e, with_out, settings, plan,
-                            made, blocks[static_cast<std::size_t>(e)], reason);
-    }
-    built = built && place_blocks(made, plan, reason);
-    program.map = plan.used;
-    if (!built)
+    // Two player places where the show fits so (no black between the pictures but the fades'),
+    // else one.
+    if (!plan_and_place(pictures, settings, entries, true, plan, blocks, made, reason) &&
+        !plan_and_place(pictures, settings, entries, false, plan, blocks, made, reason)) {
+        program.map = plan.used;
         return false;
+    }
+    program.map = plan.used;
     std::vector<std::uint8_t> memory(0x10000, 0);
     std::ranges::copy(picture_show_code, memory.begin() + code::load_address);
     if (settings.tune != nullptr)

@@ -1,4 +1,4 @@
-// The plan is a list of used ranges searched first-fit: the player place
+// The plan is a list of used ranges searched first-fit: the player places
 // right after slot 0's screens or else by whole pages from the top of free
 // RAM down, blocks by bytes from the bottom up.
 #include "c64/program/picture_show_plan.h"
@@ -79,7 +79,7 @@ int last_fit(const picture_show_plan& plan, int size)
 
 }  // namespace
 
-bool plan_picture_show(const psid_tune* tune, const tune_footprint* footprint, int player_size,
+bool plan_picture_show(const psid_tune* tune, const tune_footprint* footprint, int player_size, bool two_places,
                        picture_show_plan& plan, std::string& reason)
 {
     plan = picture_show_plan{};
@@ -89,12 +89,19 @@ bool plan_picture_show(const psid_tune* tune, const tune_footprint* footprint, i
     // Right after slot 0's screens, where it leaves the rest of $6800-$bfff in one piece; else
     // as high as it fits.
     const int after_screens = show_slot_screens[0] + 0x800;
-    plan.place = is_free(plan, after_screens, after_screens + player_size) ? after_screens : last_fit(plan, player_size);
-    if (plan.place < 0) {
-        reason = "there is no room below $d000 for the players' place (" + std::to_string(player_size) + " bytes)";
-        return false;
+    for (int i = 0; i < (two_places ? 2 : 1); ++i) {
+        const std::string what = two_places ? (i == 0 ? "fade-in players' place" : "fade-out players' place")
+                                            : "players' place";
+        const int at = is_free(plan, after_screens, after_screens + player_size) ? after_screens
+                                                                                : last_fit(plan, player_size);
+        if (at < 0) {
+            reason = "there is no room below $d000 for the " + what + " (" + std::to_string(player_size) + " bytes)";
+            return false;
+        }
+        (i == 0 ? plan.place : plan.out_place) = at;
+        plan.out_place = i == 0 ? at : plan.out_place;
+        plan.used.push_back({at, at + player_size, what + " (each decrunched there in turn)"});
     }
-    plan.used.push_back({plan.place, plan.place + player_size, "players' place (each decrunched there in turn)"});
     return true;
 }
 

@@ -3,9 +3,10 @@
 // screens $6000 and $6400, so that $6800-$bfff is free in one piece; bank 3:
 // screens $c000 and $c400, bitmap $e000 under the KERNAL), the I/O area and
 // the interrupt vectors.  Then the tune where it loads and the RAM it writes
-// outside its file, the player place (one Koala show player, at $6800 or
-// else whole pages from the top of $0800-$cfff down: each fade-in and
-// fade-out player is decrunched there in turn) and the crunched blocks (or
+// outside its file, the player places (one Koala show player each, at
+// $6800 or else whole pages from the top of $0800-$cfff down; two, for the
+// fade-in and the fade-out players, where the show fits so, else one that
+// each player is decrunched to in turn) and the crunched blocks (or
 // chunks of them), each at the first byte from $0800 up where it fits.  A
 // piece that clashes with a fixed one or finds no room is refused by its
 // name.  Only the blocks and the tune are in the file, which must end below
@@ -29,14 +30,16 @@ inline constexpr int show_decrunch_zero_page_size = 11;
 
 struct picture_show_plan {
     std::vector<memory_range> used;  // everything placed so far, as it lies once the show runs
-    int place = 0;                   // where each player is decrunched to in turn
+    int place = 0;                   // where each fade-in player is decrunched to
+    int out_place = 0;               // ... each fade-out player: place itself, or a second place
     int file_end = 0;                // one past the last byte the file loads
 };
 
 // The fixed pieces, the tune (or none) with what its footprint writes, and the player place
-// of player_size bytes. False with a plain reason naming what clashes or finds no room.
+// of player_size bytes, or two (fade-in and fade-out). False with a plain reason naming what
+// clashes or finds no room.
 [[nodiscard]] bool plan_picture_show(const psid_tune* tune, const tune_footprint* footprint, int player_size,
-                                     picture_show_plan& plan, std::string& reason);
+                                     bool two_places, picture_show_plan& plan, std::string& reason);
 
 // Places a crunched block of size bytes named what at the first free byte from $0800 up
 // below $d000; its address, or -1 with the reason.

@@ -37,7 +37,7 @@ struct show_case {
     const char* end;  // --end
     video_standard video;
     int noise = 0;                    // random bytes at the start of each bitmap: blocks in chunks
-    const char* tune = "tune_1000.sid";  // its name says ntsc when it asks for 60 calls a second
+    const char* tune = "tune_1000.sid";  // its name says ntsc when it asks for 60 calls a second; "": none
 };
 
 // A picture of a few patterns: each cell one of four bitmap patterns, its colours from a small
@@ -102,15 +102,20 @@ TEST_P(picture_show_run, every_picture_fades_in_and_out_in_order_with_the_tune_t
     const std::string list_path = write_scratch_file("show.txt", std::vector<std::uint8_t>(list.begin(), list.end()));
     const std::string out = scratch_dir() + "/show.prg";
     const std::string tune_path = std::string(TEST_TUNES_DIR) + "/" + c.tune;
-    const program_result made =
-        run_program(DUSKLET_FADE_BINARY, {"show", list_path, "-o", out, "--delay", "20", "--sid", tune_path,
-                                          "--end", c.end, "--map"});
+    const bool with_tune = *c.tune != '\0';
+    std::vector<std::string> args{"show", list_path, "-o", out, "--delay", "20", "--end", c.end, "--map"};
+    if (with_tune)
+        args.insert(args.end(), {"--sid", tune_path});
+    const program_result made = run_program(DUSKLET_FADE_BINARY, args);
     ASSERT_EQ(made.exit_status, 0) << made.errors;
-    // Noisy pictures fill memory so that some block lies in chunks.
+    // Noisy pictures fill memory so that some block lies in chunks. Two player places (12 KB
+    // each) fit beside no tune, not beside one at $1000: the players then share one.
     EXPECT_EQ(made.output.find(", part 2 (") != std::string::npos, c.noise > 0) << made.output;
+    const bool two_places = made.output.find("fade-out players' place") != std::string::npos;
+    EXPECT_EQ(two_places, !with_tune) << made.output;
     psid_tune tune;
     std::string reason;
-    ASSERT_TRUE(parse_psid(read_whole_file(tune_path), tune, reason)) << reason;
+    ASSERT_TRUE(!with_tune || parse_psid(read_whole_file(tune_path), tune, reason)) << reason;
 
     // The expected pictures: (picture, out?, frame) in the show's order.
     struct shown_frame {
@@ -175,19 +180,35 @@ TEST_P(picture_show_run, every_picture_fades_in_and_out_in_order_with_the_tune_t
         const shown_frame& s = order[static_cast<std::size_t>(end)];
         ASSERT_GE(check->first_shown[static_cast<std::size_t>(whole)], 0)
             << "picture " << s.picture << (s.out ? ": the fade-out's end" : ": the fade-in's end");
+        const double video_ms = 1000.0 / frames_per_second, step_ms = 19.95;
+        if (s.out && end < last && two_places) {
+            // From the fade-out's last change to the next fade-in's first: the fades' own steps,
+            // the switch's wait for the border and frame 0, no more (the next fade-in player was
+            // decrunched during the hold; with one place that takes about 30 frames here).
+            int next = end + 1;
+            while (pictures_equal(*check, next, end))
+                ++next;
+            const auto frames = check->first_shown[static_cast<std::size_t>(next)] -
+                                check->first_shown[static_cast<std::size_t>(whole)];
+            EXPECT_LE(static_cast<double>(frames) * video_ms, (next - whole) * step_ms + 4 * video_ms)
+                << "the black after picture " << s.picture;
+        }
         if (s.out || end == last)
             continue;
         int change = end + 1;
         while (change < last && pictures_equal(*check, change, end))
             ++change;
         // The steps from the whole picture to the fade-in's end and into the fade-out, and the hold.
-        const double video_ms = 1000.0 / frames_per_second, step_ms = 19.95;
         const double wanted_ms = (change - whole - 1) * step_ms + 1000.0 * hold_seconds - video_ms;
         const auto frames = check->first_shown[static_cast<std::size_t>(change)] -
                             check->first_shown[static_cast<std::size_t>(whole)];
         EXPECT_GE(static_cast<double>(frames) * video_ms, wanted_ms) << "the hold of picture " << s.picture;
     }
 
+    if (!with_tune) {
+        EXPECT_EQ(m->sid.total_writes, 0u);
+        return;
+    }
     // The tune: a PAL tune on PAL once in every frame; else at its rate (50 or 60 calls a
     // second); the SID written at each call.
     const bool ntsc_tune = std::string(c.tune).find("ntsc") != std::string::npos;
@@ -207,6 +228,8 @@ INSTANTIATE_TEST_SUITE_P(model, picture_show_run,
                                            show_case{"five_pictures_pal_black", 5, "black", video_standard::pal},
                                            show_case{"two_pictures_pal_last_ntsc_tune", 2, "last", video_standard::pal,
                                                      0, "tune_1000_ntsc.sid"},
+                                           show_case{"three_pictures_pal_black_silent_two_places", 3, "black",
+                                                     video_standard::pal, 0, ""},
                                            show_case{"three_noisy_pictures_pal_last_in_chunks", 3, "last",
                                                      video_standard::pal, 5450}),
                          [](const ::testing::TestParamInfo<show_case>& info) { return std::string(info.param.name); });
