@@ -2,7 +2,7 @@
 // held and fading out, with one tune through (c64/program/picture_show.asm).
 // Each picture is kept crunched as blocks: its bitmap and, for each of its
 // two fade players (c64/player/fade_player.h, built at the plan's player
-// place for the VIC-II slot the picture shows from), the player's code,
+// places for the VIC-II slot the picture shows from), the player's code,
 // tables and colour data.  A block made twice lies once, and one too big for
 // any free range lies in linked chunks.  The show decrunches the next
 // picture while the current one is held (c64/program/picture_show_plan.h
