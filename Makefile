@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 # `make run ARGS=` starts it empty.
 ARGS ?= examples/dusk.koa examples/circle.fade
 
-.PHONY: all deps build run test test-asan fuzz bench deb screenshots windows test-windows clean
+.PHONY: all deps build run test test-asan fuzz bench deb screenshots windows test-windows web test-web clean
 
 all: build
 
@@ -59,22 +59,30 @@ fuzz: deps
 
 # Not part of `make test`: timings belong to a quiet release build. Each script also writes
 # its figures to build-release/speed-page/; the last step puts them into docs/speed.md.
+# Every step runs and the page is written; a step that misses a goal (or fails) is
+# noted, and the target fails at the end.
+BENCH_MISSED = build-release/bench-missed
+OR_MISSED = || touch $(BENCH_MISSED)
 bench: deps
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-release
-	tools/bench/bench-report build-release
-	tools/bench/bench-commands build-release
-	tools/bench/bench-convert build-release
-	tools/bench/bench-render build-release
-	tools/bench/bench-c64 build-release
-	tools/bench/bench-tune build-release
-	tools/bench/bench-crunch build-release
-	tools/bench/bench-show build-release
-	tools/bench/bench-fuzz --section-dir build-release
-	$(MAKE) windows
-	nice cmake --build $(WINDOWS_DIR) -j2 --target startup_probe
-	tools/bench/bench-windows build-release $(WINDOWS_DIR)
+	rm -f $(BENCH_MISSED)
+	tools/bench/bench-report build-release $(OR_MISSED)
+	tools/bench/bench-commands build-release $(OR_MISSED)
+	tools/bench/bench-convert build-release $(OR_MISSED)
+	tools/bench/bench-render build-release $(OR_MISSED)
+	tools/bench/bench-c64 build-release $(OR_MISSED)
+	tools/bench/bench-tune build-release $(OR_MISSED)
+	tools/bench/bench-crunch build-release $(OR_MISSED)
+	tools/bench/bench-show build-release $(OR_MISSED)
+	tools/bench/bench-fuzz --section-dir build-release $(OR_MISSED)
+	$(MAKE) windows $(OR_MISSED)
+	nice cmake --build $(WINDOWS_DIR) -j2 --target startup_probe $(OR_MISSED)
+	tools/bench/bench-windows build-release $(WINDOWS_DIR) $(OR_MISSED)
+	$(MAKE) web $(OR_MISSED)
+	tools/bench/bench-web build-release $(WEB_DIR) $(OR_MISSED)
 	tools/bench/write-speed-page build-release docs/speed.md
+	@test ! -e $(BENCH_MISSED) || { echo "make bench: a step missed its goal or failed (see above)"; exit 1; }
 
 # The Debian package of the build, dusklet_<version>_amd64.deb, in $(BUILD_DIR)/.
 deb: build
@@ -111,5 +119,25 @@ test-windows: windows build
 	nice cmake --build $(WINDOWS_DIR) -j2 --target windows_unit_tests
 	tools/test/test-windows $(BUILD_DIR) $(WINDOWS_DIR)
 
+# `make web`: the editor in a web page ($(WEB_DIR)/site, also packed as
+# $(WEB_DIR)/dusklet-VERSION-web.zip) and dusklet-fade for Node as an npm package
+# ($(WEB_DIR)/dusklet-VERSION.tgz), built with Debian's Emscripten. The libraries are built from
+# Debian's source packages once a machine into $(WEB_DEPS), as for Windows.
+WEB_DIR ?= build-web
+WEB_DEPS ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/dusklet/web-deps
+web: deps
+	@tools/install-deps --web
+	cmake -S . -B $(BUILD_DIR) -G Ninja
+	cmake --build $(BUILD_DIR) --target embed_artwork
+	libraries=$$(tools/build/web-deps "$(WEB_DEPS)") && \
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DDUSKLET_WEB_DEPS="$$libraries" -DDUSKLET_HOST_EMBED_ARTWORK=$(CURDIR)/$(BUILD_DIR)/embed_artwork
+	NODE_PATH=/usr/share/nodejs nice cmake --build $(WEB_DIR) -j2 --target site dusklet-fade
+	tools/build/pack-web $(WEB_DIR)
+
+# The page in headless Chromium and the Node tool from its npm package, against the Linux build.
+test-web: web build
+	tools/test/test-web $(BUILD_DIR) $(WEB_DIR)
+
 clean:
-	rm -rf $(BUILD_DIR) build-release build-asan build-fuzz $(WINDOWS_DIR)
+	rm -rf $(BUILD_DIR) build-release build-asan build-fuzz $(WINDOWS_DIR) $(WEB_DIR)

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 int main(int argc, char** argv)
 {
     start_program_console(program_kind::window_program);
@@ -13,5 +17,10 @@ int main(int argc, char** argv)
     for (std::string& argument : arguments)
         pointers.push_back(argument.data());
     pointers.push_back(nullptr);
-    return run_dusklet(static_cast<int>(arguments.size()), pointers.data());
+    const int status = run_dusklet(static_cast<int>(arguments.size()), pointers.data());
+#ifdef __EMSCRIPTEN__
+    // In a page, main returning after the program has waited (Asyncify) ends nothing: end it here.
+    emscripten_force_exit(status);
+#endif
+    return status;
 }

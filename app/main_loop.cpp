@@ -1,5 +1,6 @@
 #include "app/main_loop.h"
 
+#include "app/dialog_toolkit.h"
 #include "app/drop.h"
 #include "app/edit_actions.h"
 #include "app/file_dialogs.h"
@@ -30,6 +31,10 @@
 SDL_Event event_buffer;
 
 namespace {
+
+// Set by what may change the cost page's figures (the end of a stroke, a key, a drop); not at
+// start-up, which keeps the editor's first memory as it was.
+bool costs_ahead_wanted = false;
 
 void value_step(int step)
 {
@@ -290,6 +295,7 @@ void handle_event()
                 toggle_full_screen();
         } else {
             handle_key();
+            costs_ahead_wanted = true;
         }
         break;
     case SDL_MOUSEMOTION:
@@ -300,12 +306,14 @@ void handle_event()
         break;
     case SDL_MOUSEBUTTONUP:
         handle_button_up();
+        costs_ahead_wanted = true;
         break;
     case SDL_DROPBEGIN:
     case SDL_DROPFILE:
     case SDL_DROPTEXT:
     case SDL_DROPCOMPLETE:
         handle_drop_event(event_buffer);
+        costs_ahead_wanted = true;
         break;
     case SDL_MOUSEWHEEL:
         if (event_buffer.wheel.y > 0)
@@ -325,6 +333,17 @@ void handle_event()
 // The paint and erase steps of one turn, for the cell last seen under the mouse.
 void paint_and_erase() { paint_and_erase_cell(cursor_cell()); }
 
+// After an edit, between strokes and with no event waiting, the cost page is worked out for what
+// has changed (a few milliseconds; a comparison when nothing has), so that it opens at once.
+void count_ahead_when_idle()
+{
+    if (!costs_ahead_wanted || editor_state.painting || editor_state.erasing || tool_drag_active() ||
+        SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+        return;
+    costs_ahead_wanted = false;
+    count_fade_costs_ahead();
+}
+
 }  // namespace
 
 void run_main_loop()
@@ -335,6 +354,7 @@ void run_main_loop()
             present_screen();
             editor_state.screen_dirty = false;
         }
+        count_ahead_when_idle();
         wait_for_event_keeping_recovery();
         handle_event();
     }
@@ -352,7 +372,7 @@ void confirm_exit()
     const SDL_MessageBoxData confirm_dialog{
         SDL_MESSAGEBOX_INFORMATION, nullptr, "confirm exit", message.c_str(), 2, buttons, nullptr};
     int chosen = -1;
-    SDL_ShowMessageBox(&confirm_dialog, &chosen);
+    ask_question(confirm_dialog, chosen);
     if (chosen == 0)
         editor_state.quit_requested = true;
     else  // the box may have covered the window, and its exposure is dropped with the key's events

@@ -1,5 +1,6 @@
 #include "app/recovery.h"
 
+#include "app/dialog_toolkit.h"
 #include "app/history.h"
 #include "app/recovery_store.h"
 #include "base/console.h"
@@ -47,7 +48,7 @@ int ask_restore(const recovery_record& record)
     const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, "restore fade data", message.c_str(), 2,
                                  buttons, nullptr};
     int chosen = -1;
-    if (SDL_ShowMessageBox(&box, &chosen) != 0)
+    if (ask_question(box, chosen) != 0)
         return -1;
     return chosen;
 }

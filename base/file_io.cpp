@@ -176,8 +176,12 @@ void unlock_file(int lock)
 
 rename_outcome rename_without_replacing(const std::string& from, const std::string& to, std::string& reason)
 {
+#ifdef __EMSCRIPTEN__
+    errno = EINVAL;  // no renameat2: the web build's file systems belong to one program
+#else
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return rename_outcome::renamed;
+#endif
     if (errno == EEXIST)
         return rename_outcome::target_exists;
     // A file system without RENAME_NOREPLACE: callers hold a lock that keeps others from adding to.

@@ -1,14 +1,23 @@
 // The POSIX side of base/system.h: arguments are already UTF-8 bytes and the
-// state folder follows the XDG base-directory rules.
+// state folder follows the XDG base-directory rules.  Emscripten's programs
+// (the web build) start with a file mode mask that takes every permission
+// away; they get the usual 022 of a shell.
 #include "base/system.h"
 
 #include "core/state_folder.h"
 
 #include <cstdlib>
 
+#include <sys/stat.h>
+
 const char path_separator = '/';
 
-void start_program_console(program_kind) {}
+void start_program_console(program_kind)
+{
+#ifdef __EMSCRIPTEN__
+    umask(022);
+#endif
+}
 
 std::vector<std::string> program_arguments(int argc, char** argv) { return {argv, argv + argc}; }
 

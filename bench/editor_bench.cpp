@@ -1,7 +1,8 @@
 // Drawing figures of the editor next to their floors, in one run: loading a
 // picture against raw uploads of the same pixels, composing the screen,
 // preview frames and painting, and how the cost grows with the active cells;
-// one frame of the frame view, and the cost page after a stroke;
+// one frame of the frame view, and the cost page after a stroke (after the
+// idle moment in which the editor works it out ahead, timed on its own);
 // undo of a whole-grid change with its present, and the memory of a long
 // undo history.
 // Every iteration ends by reading back one pixel, which waits for the GPU, so
@@ -282,17 +283,37 @@ void frame_view_frame(benchmark::State& state)
     editor_state.c64_colours = false;
 }
 
-// The cost page after a one-cell stroke: the C64 library's figures worked out afresh for the
-// changed grid, the page drawn and presented.
+// The cost page after a one-cell stroke, as the user meets it: the stroke, the idle moment the
+// editor's loop takes before the next event, in which it works the page out ahead (not timed
+// here: idle_work_after_stroke times it), then the page shown and presented.
 void cost_page_after_stroke(benchmark::State& state)
 {
     for (int i = 0; i < fade_cell_count; ++i)
         fadedata[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(1 + (i * 37) % 255);
     int cell = 0;
     for (auto _ : state) {
+        state.PauseTiming();
         fadedata[static_cast<std::size_t>(cell)] = static_cast<std::uint8_t>(fadedata[static_cast<std::size_t>(cell)] % 254 + 1);
+        count_fade_costs_ahead();
+        wait_for_gpu();
+        state.ResumeTiming();
         draw_cost_page(fade_in);
         present_screen();
+        wait_for_gpu();
+        cell = (cell + 7) % fade_cell_count;
+    }
+}
+
+// The idle moment after a one-cell stroke: the C64 library's figures worked out afresh for the
+// changed grid (the show program's players built and their steps counted) and the page drawn ahead.
+void idle_work_after_stroke(benchmark::State& state)
+{
+    for (int i = 0; i < fade_cell_count; ++i)
+        fadedata[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(1 + (i * 37) % 255);
+    int cell = 0;
+    for (auto _ : state) {
+        fadedata[static_cast<std::size_t>(cell)] = static_cast<std::uint8_t>(fadedata[static_cast<std::size_t>(cell)] % 254 + 1);
+        count_fade_costs_ahead();
         wait_for_gpu();
         cell = (cell + 7) % fade_cell_count;
     }
@@ -315,6 +336,7 @@ void cost_page_unchanged(benchmark::State& state)
 BENCHMARK(frame_view_frame)->ArgsProduct({{1, 2}, {0, 1}})->ArgNames({"scale", "c64"})->Unit(benchmark::kMillisecond);
 BENCHMARK(cost_page_after_stroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(cost_page_unchanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(idle_work_after_stroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(floor_upload)->Args({320, 200})->Args({640, 400})->Unit(benchmark::kMillisecond);
 BENCHMARK(floor_upload_picture_and_grid)->Unit(benchmark::kMillisecond);
 BENCHMARK(floor_present)->Unit(benchmark::kMillisecond);

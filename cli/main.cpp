@@ -55,7 +55,7 @@ int main(int argc, char** argv)
     for (const command_entry* command : commands) {
         if (command->name != args[0])
             continue;
-        const std::span<const std::string> rest(args.begin() + 1, args.end());
+        const std::span<const std::string> rest = std::span<const std::string>(args).subspan(1);
         for (const std::string& arg : rest)
             if (arg == "--help" || arg == "-h") {
                 print_command_help(*command);

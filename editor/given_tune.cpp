@@ -21,7 +21,10 @@ std::string given_tune_text(const given_tune& given)
 {
     const psid_tune& tune = given.tune;
     const tune_footprint& footprint = given.check.footprint;
-    std::string text = "\"" + psid_text(tune.name) + "\"";
+    // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "..." + std::string&&.
+    std::string text = "\"";
+    text += psid_text(tune.name);
+    text += '"';
     if (!tune.author.empty())
         text += " by " + psid_text(tune.author);
     text += ", song " + std::to_string(given.check.song) + " of " + std::to_string(tune.songs) + ", at " +

@@ -49,6 +49,8 @@ struct kept_costs {
 kept_costs kept;
 
 // The page as last drawn, for the costs of one generation: drawn again, it is copied back.
+// Made the first time the page is drawn, shown or ahead, and kept from then on (1.3 MB), so that
+// the editor can draw it ahead while idle (count_fade_costs_ahead).
 struct kept_page {
     SDL_Texture* texture = nullptr;  // 680x500, a render target
     int generation = -1;
@@ -56,25 +58,24 @@ struct kept_page {
 
 kept_page page;
 
-// Keeps what screen_texture holds as the page of the kept costs.
-void keep_page()
+// Whether the kept page's texture is there, made now if it was not.
+bool page_texture_made()
 {
     if (page.texture == nullptr)
         page.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, window_width,
                                          window_height);
-    if (page.texture == nullptr)
+    return page.texture != nullptr;
+}
+
+// Keeps what screen_texture holds as the page of the kept costs.
+void keep_page()
+{
+    if (!page_texture_made())
         return;
     SDL_SetRenderTarget(renderer, page.texture);
     SDL_RenderCopy(renderer, screen_texture, nullptr, nullptr);
     SDL_SetRenderTarget(renderer, screen_texture);
     page.generation = kept.generation;
-}
-
-void forget_page()
-{
-    if (page.texture != nullptr)
-        SDL_DestroyTexture(page.texture);
-    page = kept_page{};
 }
 
 constexpr std::array<const SDL_Rect*, machine_count> machine_strips{&cost_pal_strip, &cost_ntsc_strip};
@@ -164,6 +165,35 @@ std::string title_line(preview_mode mode, const fade_costs& costs)
     return title;
 }
 
+// The whole page for the costs (or the reason there are none) onto the current render target.
+void draw_page(preview_mode mode, bool valid, const fade_costs& costs, const std::string& reason)
+{
+    // Cleared with alpha 0 as the help page: the window shows the colour only.
+    SDL_SetRenderDrawColor(renderer, 128, 128, 255, 0);
+    SDL_RenderClear(renderer);
+    SDL_SetRenderDrawColor(renderer, 128, 128, 128, 255);
+    const SDL_Rect panel{1, cost_lines_y - 8, 680, 500 - (cost_lines_y - 8)};
+    SDL_RenderFillRect(renderer, &panel);
+    const SDL_Rect logo{23, 412, 634, 78};
+    SDL_RenderCopy(renderer, logo_texture, nullptr, &logo);
+    if (!valid) {
+        draw_text(8, 8, "C64 costs: none");
+        draw_text(8, cost_lines_y, reason);
+        draw_text(8, cost_lines_y + 36, "ESC - back");
+        return;
+    }
+    draw_text(8, 8, title_line(mode, costs));
+    draw_cells_strip(costs);
+    for (std::size_t m = 0; m < machine_count; ++m)
+        draw_machine_strip(costs, m);
+    draw_frame_axis();
+    const std::vector<std::string> lines = fade_cost_lines(costs);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        draw_text(8, cost_lines_y + 12 * static_cast<int>(i), lines[i]);
+    draw_text(8, cost_lines_y + 12 * static_cast<int>(lines.size()),
+              "click - view that frame, space / enter - fade-in / fade-out, ESC - back");
+}
+
 }  // namespace
 
 bool current_fade_costs(preview_mode mode, const fade_costs*& costs, std::string& reason)
@@ -191,6 +221,26 @@ bool current_fade_costs(preview_mode mode, const fade_costs*& costs, std::string
     return kept.valid;
 }
 
+void forget_cost_page()
+{
+    if (page.texture != nullptr)
+        SDL_DestroyTexture(page.texture);
+    page = kept_page{};
+}
+
+void count_fade_costs_ahead()
+{
+    const fade_costs* costs = nullptr;
+    std::string reason;
+    const bool valid = current_fade_costs(fade_in, costs, reason);
+    if ((page.texture != nullptr && page.generation == kept.generation) || !page_texture_made())
+        return;
+    SDL_SetRenderTarget(renderer, page.texture);
+    draw_page(fade_in, valid, *costs, reason);
+    SDL_SetRenderTarget(renderer, screen_texture);
+    page.generation = kept.generation;
+}
+
 std::optional<int> cost_frame_at(int x, int y)
 {
     if (x < cost_plot_x || x >= cost_plot_x + cost_plot_width || y < cost_cells_strip.y ||
@@ -208,31 +258,7 @@ void draw_cost_page(preview_mode mode)
         SDL_RenderCopy(renderer, page.texture, nullptr, nullptr);
         return;
     }
-    // Cleared with alpha 0 as the help page: the window shows the colour only.
-    SDL_SetRenderDrawColor(renderer, 128, 128, 255, 0);
-    SDL_RenderClear(renderer);
-    SDL_SetRenderDrawColor(renderer, 128, 128, 128, 255);
-    const SDL_Rect panel{1, cost_lines_y - 8, 680, 500 - (cost_lines_y - 8)};
-    SDL_RenderFillRect(renderer, &panel);
-    const SDL_Rect logo{23, 412, 634, 78};
-    SDL_RenderCopy(renderer, logo_texture, nullptr, &logo);
-    if (!valid) {
-        draw_text(8, 8, "C64 costs: none");
-        draw_text(8, cost_lines_y, reason);
-        draw_text(8, cost_lines_y + 36, "ESC - back");
-        keep_page();
-        return;
-    }
-    draw_text(8, 8, title_line(mode, *costs));
-    draw_cells_strip(*costs);
-    for (std::size_t m = 0; m < machine_count; ++m)
-        draw_machine_strip(*costs, m);
-    draw_frame_axis();
-    const std::vector<std::string> lines = fade_cost_lines(*costs);
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        draw_text(8, cost_lines_y + 12 * static_cast<int>(i), lines[i]);
-    draw_text(8, cost_lines_y + 12 * static_cast<int>(lines.size()),
-              "click - view that frame, space / enter - fade-in / fade-out, ESC - back");
+    draw_page(mode, valid, *costs, reason);
     keep_page();
 }
 
@@ -266,7 +292,6 @@ std::optional<frame_view_place> show_cost_page(preview_mode mode)
             discard_event(event);
         }
     }
-    forget_page();
     return picked;
 }
 

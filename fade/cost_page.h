@@ -9,7 +9,10 @@
 // machine's budget, the slowed frames and the slowest step.  The figures are
 // the C64 library's (c64/program/fade_costs.h), worked out afresh whenever
 // the picture, the grid, the direction, the delay, the fade table or the
-// tune has changed since the page last showed.
+// tune has changed since they were last worked out: the main loop works out
+// the fade-in's and draws their page when the editor is idle after an edit
+// (count_fade_costs_ahead), so that the page opened after a stroke or an
+// edit key is only copied to the screen.
 //
 // A click on a strip opens the frame view at that frame; space and Return
 // switch between the fade-in's and the fade-out's costs; Escape, k, another
@@ -35,6 +38,14 @@ inline constexpr int cost_lines_y = 348;  // the text lines below, one every 12 
 // false with the reason when they cannot be worked out (no C64 picture as the background).
 // Kept until one of those changes.
 bool current_fade_costs(preview_mode mode, const fade_costs*& costs, std::string& reason);
+
+// Works out the fade-in's costs and draws their page ahead (into the page kept from then on) if
+// what they depend on has changed since they were last worked out; the main loop calls it when
+// the editor is idle after an edit. Only compares when nothing has changed.
+void count_fade_costs_ahead();
+
+// Frees the kept page (the next page is drawn in full); before the renderer goes.
+void forget_cost_page();
 
 // The frame under a click at screen (x, y) on the page, or nothing beside the strips.
 std::optional<int> cost_frame_at(int x, int y);

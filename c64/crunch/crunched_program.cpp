@@ -2,9 +2,14 @@
 // filled in, then the crunched stream.  The stream is moved up so that it
 // ends data_end = the program's end + the decrunch margin (or stays where it
 // loads if that is higher): then the output, written forwards from $0801,
-// never reaches a byte still to be read (decrunch.h).  The move copies whole
-// pages from the top down, so it writes up to 255 bytes above data_end; all of
-// that stays below the decruncher at $df00.
+// never reaches a byte still to be read (decrunch.h).  The move copies pairs
+// of whole pages from the top down, the two side by side and each from its
+// byte 0 and then from its top: that never overwrites a byte still to be
+// copied when the data moves by whole pages (or so far that nothing
+// overlaps), so a shorter move is rounded up to whole pages.  It writes up to
+// 255 bytes above data_end and, for an odd number of pages, a page below the
+// data (never below where it loads); all of that stays below the decruncher
+// at $de00.
 #include "c64/crunch/crunched_program.h"
 
 #include "c64/crunch/crunch.h"
@@ -57,9 +62,12 @@ bool crunch_program(std::span<const std::uint8_t> prg, crunched_program& result,
     }
     const int size = static_cast<int>(data.size());
     const int loaded_at = crunch_load_address + static_cast<int>(unpack_code.size());
-    const int data_end = std::max(crunch_load_address + size + check.margin, loaded_at + size);
-    const int data_start = data_end - size;
     const int pages = (size + 255) / 256;
+    int data_end = std::max(crunch_load_address + size + check.margin, loaded_at + size);
+    const int distance = data_end - (loaded_at + size);
+    if (distance < 256 * (pages + 1))  // the move may overwrite its own source: whole pages up
+        data_end = loaded_at + size + (distance + 255) / 256 * 256;
+    const int data_start = data_end - size;
     if (data_start + 256 * pages > c64_unpack::decruncher_at || loaded_at + size > io_start) {
         reason = "the crunched program has no room below $df00";
         return false;
@@ -68,13 +76,21 @@ bool crunch_program(std::span<const std::uint8_t> prg, crunched_program& result,
     result.prg = {static_cast<std::uint8_t>(crunch_load_address & 0xff), static_cast<std::uint8_t>(crunch_load_address >> 8)};
     result.prg.insert(result.prg.end(), unpack_code.begin(), unpack_code.end());
     result.prg.insert(result.prg.end(), data.begin(), data.end());
-    put_word(result.prg, c64_unpack::param_move_from, loaded_at + 256 * (pages - 1));
-    put_word(result.prg, c64_unpack::param_move_to, data_start + 256 * (pages - 1));
-    result.prg[static_cast<std::size_t>(c64_unpack::param_move_pages - crunch_load_address + 2)] =
-        static_cast<std::uint8_t>(pages & 0xff);
+    const int top_from = loaded_at + 256 * (pages - 1);
+    const int top_to = data_start + 256 * (pages - 1);
+    put_word(result.prg, c64_unpack::move_from, top_from);
+    put_word(result.prg, c64_unpack::move_from_2, top_from - 256);
+    put_word(result.prg, c64_unpack::move_to, top_to);
+    put_word(result.prg, c64_unpack::move_to_2, top_to - 256);
+    result.prg[static_cast<std::size_t>(c64_unpack::param_move_pairs - crunch_load_address + 2)] =
+        static_cast<std::uint8_t>((pages + 1) / 2);  // an odd count: one more page below the data
     const int image = c64_unpack::decruncher_image;
-    put_word(result.prg, file_address(c64_unpack::param_data, c64_unpack::decruncher_at, image), data_start);
-    put_word(result.prg, file_address(c64_unpack::param_output, c64_unpack::decruncher_at, image), crunch_load_address);
+    const auto put_image_byte = [&](int label, int value) {
+        const int address = file_address(label, c64_unpack::decruncher_at, image);
+        result.prg[static_cast<std::size_t>(address - crunch_load_address + 2)] = static_cast<std::uint8_t>(value);
+    };
+    put_image_byte(c64_unpack::param_data_low, data_start & 0xff);
+    put_image_byte(c64_unpack::param_data_high, data_start >> 8);
     put_word(result.prg, file_address(c64_unpack::param_entry, c64_unpack::exit_at, c64_unpack::exit_image), crunch_entry);
     const auto put_byte = [&](int label, int value) {
         const int address = file_address(label, c64_unpack::exit_at, c64_unpack::exit_image);

@@ -28,6 +28,22 @@ get_bit .macro
 +
         .endm
 
+; get_bit with the refill inline, on the hot paths: the same, 12 cycles fewer
+; a refill, 11 bytes more.
+get_bit_inline .macro
+        asl bit_byte
+        bne ++
+        ldy #0
+        lda (src),y
+        inc src
+        bne +
+        inc src+1
++       sec
+        rol a
+        sta bit_byte
++
+        .endm
+
 ; An interlaced Elias-gamma number into length (1..65535).  Changes A, Y.
 ; Cycles: 20 for 1, then 26 more per further pair of bits (and the refills).
 read_gamma .macro
@@ -49,10 +65,11 @@ read_gamma .macro
 ; In: src = the crunched data, dst = where the output goes.
 ; Out: dst = one past the output's last byte, src = one past the end marker.
 ; Changes A, X, Y and the 11 zero-page bytes.
-; Cycles: 16-18 per byte of a match or literal run, 60-100 per token and
-; 26 more per further pair of gamma bits, 34 per bit byte fetched; the
-; example picture's 26 KB program: 843,375 (42.9 PAL frames; see
-; docs/speed.md).
+; Cycles: 15.5-16 per byte of a match, 18 per byte of a literal run,
+; 60-100 per token (a literal run of one byte 32 after its bits, a match of
+; one byte at the last offset 44), 26 more per further pair of gamma bits,
+; 22-34 per bit byte fetched; the example picture's 26 KB program: 788,526
+; (40.1 PAL frames; see docs/speed.md).
 ;------------------------------------------------------------------------------
 decrunch
         lda #$80
@@ -63,9 +80,22 @@ decrunch
         sta offset+1
         beq after_match
 
+;  A literal run of one byte (most runs are): 32 cycles after its bits.
+single_literal
+        ldy #0
+        lda (src),y
+        sta (dst),y
+        inc src
+        bne +
+        inc src+1
++       inc dst
+        bne +
+        inc dst+1
++       jmp after_literals
+
 ;  A match: copied forwards one byte at a time from `from` = dst - offset, so
-;  that it may overlap its own output: whole pages first (18 cycles a byte),
-;  then the rest two bytes a loop (15.5 a byte, 16 when `from` crosses a page).
+;  that it may overlap its own output: whole pages first, then the rest, two
+;  bytes a loop (15.5 cycles a byte, 16 when `from` crosses a page).
 match   sec
         lda dst
         sbc offset
@@ -76,7 +106,10 @@ match   sec
         ldy #0
         ldx length+1
         beq rest
--       lda (from),y
+-       lda (from),y                    ; two bytes a loop
+        sta (dst),y
+        iny
+        lda (from),y
         sta (dst),y
         iny
         bne -
@@ -110,7 +143,9 @@ moved   tya
 after_match
         #get_bit
         bcs new_offset
-        #read_gamma                     ; a literal run of length bytes
+        #get_bit                        ; a literal run: its gamma's first bit
+        bcs single_literal
+        jsr gamma_pair                  ; a literal run of length bytes
         ldx length+1
         beq +
         jmp long_run
@@ -135,9 +170,11 @@ short_run
         bcc after_literals
         inc dst+1
 after_literals
-        #get_bit
+        #get_bit_inline
         bcs new_offset
-        #read_gamma                     ; a match at the last offset
+        #get_bit_inline                 ; a match at the last offset: its gamma's first bit
+        bcs single_match
+        jsr gamma_pair
         jmp match
 new_offset                              ; the offset's high part + 1 (256: the end) ...
         #get_bit
@@ -145,13 +182,7 @@ new_offset                              ; the offset's high part + 1 (256: the e
         lda #0
         sta offset+1
         beq low
-far     lda #1
-        sta length
-        lsr a
-        sta length+1
-        #get_bit
-        rol length
-        jsr gamma_more
+far     jsr gamma_pair
         ldx length+1
         bne done
         ldx length
@@ -174,6 +205,24 @@ low     ldy #0
 +       jmp match
 done    rts
 
+;  A match of one byte at the last offset: 44 cycles after its bits.
+single_match
+        sec
+        lda dst
+        sbc offset
+        sta from
+        lda dst+1
+        sbc offset+1
+        sta from+1
+        ldy #0
+        lda (from),y
+        sta (dst),y
+        inc dst
+        beq +
+        jmp after_match
++       inc dst+1
+        jmp after_match
+
 long_run                                ; a literal run of 256 bytes or more: whole pages first
         ldy #0
 -       lda (src),y
@@ -190,14 +239,23 @@ long_run                                ; a literal run of 256 bytes or more: wh
 +       jmp after_literals
 
 ;------------------------------------------------------------------------------
-; gamma_more: the rest of a gamma number whose first pair of bits is read.
-; In: length = the value so far.  Out: length.  Changes A, Y.
-; Cycles: 21 with the JSR, then 26 more per further pair of bits.
+; gamma_pair: a gamma number whose first bit, a 0, is read: its next bit,
+; then the rest (gamma_more: the rest of one whose first pair of bits is read).
+; In: (gamma_more) length = the value so far.  Out: length.  Changes A, Y.
+; Cycles: 43 (gamma_more 21) with the JSR, then 26 more per further pair of
+; bits.
 ;------------------------------------------------------------------------------
+gamma_pair
+        lda #1
+        sta length
+        lsr a
+        sta length+1
+        #get_bit_inline
+        rol length
 gamma_more
--       #get_bit
+-       #get_bit_inline
         bcs +
-        #get_bit
+        #get_bit_inline
         rol length
         rol length+1
         bcc -

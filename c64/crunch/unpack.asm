@@ -6,9 +6,12 @@
 ; lines) and banks all RAM in ($01 = $34), copies the decruncher to $de00-$dfff,
 ; under the I/O area (RAM that no .prg file
 ; reaches and no program of the tool uses), and the exit to the cassette
-; buffer at $0334, then moves the crunched data up, whole pages from the top
-; down, so that it ends the cruncher's margin above the program's end (its
-; destination is never below its source, and the boot lies below both).
+; buffer at $0334, then moves the crunched data up, pairs of whole pages from
+; the top down, so that it ends the cruncher's margin above the program's end
+; (its destination is never below its source, and the boot lies below both).
+; A pair's two pages are copied side by side, byte 0 first and then from
+; the top: safe when the data moves by whole pages or so far that nothing
+; overlaps (the tool sees to that).
 ; Then the decruncher decrunches it to the program's load address, and the
 ; exit puts back what the program would have found after SYS: the screen, the zero page
 ; (with the end address LOAD and RUN leave in $ae, $2d, $2f and $31 for the
@@ -36,7 +39,7 @@ basic_end
 ;------------------------------------------------------------------------------
 ; boot: saves the machine's state, places the resident parts, moves the data.
 ; In: what SYS left.  Out: the decruncher at $de00 running, never returns.
-; Cycles: about 6,000, and 3,600 per page of data moved.
+; Cycles: about 6,000, and 3,000 per page of data moved (11.5 a byte).
 ;------------------------------------------------------------------------------
 boot    php
         sei
@@ -71,59 +74,45 @@ boot    php
         sta exit_at-1,x
         dex
         bne -
-        lda param_move_from             ; the move's addresses into its own code
-        sta move_from
-        sta move_from_2
-        lda param_move_from+1
-        sta move_from+1
-        sta move_from_2+1
-        lda param_move_to
-        sta move_to
-        sta move_to_2
-        lda param_move_to+1
-        sta move_to+1
-        sta move_to_2+1
-        ldx param_move_pages
-move    ldy #$ff                        ; a page from its top, two bytes a loop
-move_from = * + 1
--       lda $ffff,y
+param_move_pairs = * + 1
+        ldx #0                          ; pairs of pages to move
+move    ldy #0                          ; two pages, a byte of each a loop: 0, then $ff down
+move_from = * + 1                       ; the tool writes the four addresses: the data's top
+-       lda $ffff,y                     ; page as loaded, where it goes, and the pages below
 move_to = * + 1
         sta $ffff,y
-        dey
 move_from_2 = * + 1
         lda $ffff,y
 move_to_2 = * + 1
         sta $ffff,y
         dey
-        cpy #$ff
         bne -
+        dec move_from+1                 ; two pages down
         dec move_from+1
         dec move_from_2+1
+        dec move_from_2+1
         dec move_to+1
+        dec move_to+1
+        dec move_to_2+1
         dec move_to_2+1
         dex
         bne move
         jmp decruncher_at
 
-; The parameters the tool writes.
-param_move_from .word 0                 ; the last page of the data as loaded
-param_move_to   .word 0                 ; ... and where it goes
-param_move_pages .byte 0                ; pages to move (0: 256)
-
 decruncher_image
         .logical decruncher_at
-        lda param_data
+param_data_low = * + 1                  ; the tool writes the data's start after the move
+        lda #0
         sta src
-        lda param_data+1
+param_data_high = * + 1
+        lda #0
         sta src+1
-        lda param_output
+        lda #<$0801                     ; the program's load address
         sta dst
-        lda param_output+1
+        lda #>$0801
         sta dst+1
         jsr decrunch
         jmp exit_at
-param_data      .word 0                 ; the data's start after the move
-param_output    .word 0                 ; the program's load address
         .include "decrunch.asm"
 decruncher_end
         .here

@@ -168,7 +168,7 @@ bool build_fade_player(picture_kind kind, const c64_picture& picture, const fade
         return false;
     if (!settings.described) {
         drop_routine_cycles(p);
-        return true;
+        return !settings.steps_counted || count_player_steps(player, settings.kind, grid, reason);
     }
     if (!count_player_cycles(player, settings.kind, grid, n, reason))
         return false;

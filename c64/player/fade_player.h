@@ -61,6 +61,8 @@ struct player_settings {
     std::string made_from;                     // the header's note of where it came from
     bool described = true;                     // count every step's cycles (player.cycles) and state them,
                                                // with the rest the coder needs, in the header comment
+    bool steps_counted = false;                // not described: still count every step once
+                                               // (player.cycles: steps, init, slowest)
     player_kind kind = player_kind::in_place;
     second_matrix matrix;                      // the double-buffered kinds
     show_link show;                            // the show program's kind

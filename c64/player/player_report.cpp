@@ -67,35 +67,48 @@ void count_cell_cycles(bool hires, player_cycles& cycles)
 
 }  // namespace
 
-bool count_player_cycles(fade_player& player, player_kind kind, const fade_grid& grid, const namer& n,
-                         std::string& reason)
+bool count_player_steps(fade_player& player, player_kind kind, const fade_grid& grid, std::string& reason)
 {
     auto memory = std::make_unique<c64_memory>();
     std::copy(player.bytes.begin(), player.bytes.end(),
               memory->begin() + static_cast<std::ptrdiff_t>(player.program.origin));
-    auto empty = std::make_unique<c64_memory>(*memory);
-    const bool grouped = kind != player_kind::in_place && !player.hires;
-    const int heads = player.program.symbols.at(n(grouped ? "group_heads" : "heads"));
-    std::fill_n(empty->begin() + heads, 256 * (grouped ? static_cast<int>(c64_cell_groups.size()) : c64_block_count), 0);
-
     player_cycles& cycles = player.cycles;
-    std::vector<long> fixed, shows, empty_shows;
-    long init = 0;
-    if (!count_steps(player, kind, *memory, cycles.steps, shows, cycles.init, reason) ||
-        !count_steps(player, kind, *empty, fixed, empty_shows, init, reason))
+    std::vector<long> shows;
+    if (!count_steps(player, kind, *memory, cycles.steps, shows, cycles.init, reason))
         return false;
     const auto frames = static_cast<std::ptrdiff_t>(player_last_frame);
-    cycles.fixed_least = *std::min_element(fixed.begin(), fixed.begin() + frames);
-    cycles.fixed_most = *std::max_element(fixed.begin(), fixed.begin() + frames);
     const auto slowest = std::max_element(cycles.steps.begin(), cycles.steps.begin() + frames);
     cycles.slowest = *slowest;
     cycles.slowest_frame = static_cast<int>(slowest - cycles.steps.begin()) + 1;
     cycles.slowest_cells = static_cast<int>(std::count_if(grid.begin(), grid.end(), [&](int value) {
         return value < cycles.slowest_frame && cycles.slowest_frame <= value + fade_length - 1;
     }));
-    count_cell_cycles(player.hires, cycles);
     if (!shows.empty())
         cycles.show_most = *std::max_element(shows.begin(), shows.end());
+    return true;
+}
+
+bool count_player_cycles(fade_player& player, player_kind kind, const fade_grid& grid, const namer& n,
+                         std::string& reason)
+{
+    if (!count_player_steps(player, kind, grid, reason))
+        return false;
+    // The fixed cost: the same bytes with every list empty.
+    auto empty = std::make_unique<c64_memory>();
+    std::copy(player.bytes.begin(), player.bytes.end(),
+              empty->begin() + static_cast<std::ptrdiff_t>(player.program.origin));
+    const bool grouped = kind != player_kind::in_place && !player.hires;
+    const int heads = player.program.symbols.at(n(grouped ? "group_heads" : "heads"));
+    std::fill_n(empty->begin() + heads, 256 * (grouped ? static_cast<int>(c64_cell_groups.size()) : c64_block_count), 0);
+    std::vector<long> fixed, empty_shows;
+    long init = 0;
+    if (!count_steps(player, kind, *empty, fixed, empty_shows, init, reason))
+        return false;
+    const auto frames = static_cast<std::ptrdiff_t>(player_last_frame);
+    player_cycles& cycles = player.cycles;
+    cycles.fixed_least = *std::min_element(fixed.begin(), fixed.begin() + frames);
+    cycles.fixed_most = *std::max_element(fixed.begin(), fixed.begin() + frames);
+    count_cell_cycles(player.hires, cycles);
     return true;
 }
 

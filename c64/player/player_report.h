@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+// Counts every step of the player once (frames 1..272 and one call more), with init, the
+// slowest step and (the double-buffered kind) show, into player.cycles: what the fixed cost and
+// the header are not needed for. False with the 6502's reason when the code does not run.
+[[nodiscard]] bool count_player_steps(fade_player& player, player_kind kind, const fade_grid& grid, std::string& reason);
+
 // Counts every step of the player (frames 1..272 and one call more), its fixed cost, what a
 // cell adds, init and (the double-buffered kind) show, into player.cycles. False with the
 // 6502's reason when the code does not run.

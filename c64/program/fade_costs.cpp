@@ -1,5 +1,6 @@
-// The steps come from the show program itself, built without a tune but
-// with an empty footprint, which has its players counted: the tune's play
+// The steps come from the show program's own players, planned and counted
+// as build_show_program does it (count_show_steps) without a tune but with an
+// empty footprint, which has its players counted: the tune's play
 // call is added here, as show_frame_budget adds it, so that one build serves
 // every tune and delay.
 #include "c64/program/fade_costs.h"
@@ -39,7 +40,7 @@ bool count_fade_costs(picture_kind kind, const c64_picture& picture, const fade_
     show.footprint = &counted;
     show.fade_in = settings;
     show_program program;
-    if (!build_show_program(kind, picture, grid, grid, show, program, reason))
+    if (!count_show_steps(kind, picture, grid, grid, show, program, reason))
         return false;
     for (int m = 0; m < machine_count; ++m) {
         const auto i = static_cast<std::size_t>(m);

@@ -33,8 +33,9 @@ player_settings show_player_settings(const show_memory_plan& plan, const show_se
     ps.zero_page = settings.zero_page;
     ps.screen = plan.bank.screen;
     ps.label = second ? "out" : "in";
-    // The program's own players need no header; their cycle counts only for the frame budget.
-    ps.described = settings.footprint != nullptr;
+    // The program's own players need no header; their steps are counted only for the frame budget.
+    ps.described = false;
+    ps.steps_counted = settings.footprint != nullptr;
     ps.kind = player_kind::show;
     ps.matrix.screen_b = plan.bank.screen_b;
     ps.matrix.d018_a = plan.bank.d018;
@@ -91,11 +92,20 @@ bool build_show_players(picture_kind kind, const c64_picture& picture, const fad
     return true;
 }
 
-}  // namespace
+std::vector<memory_range> placed_map(const show_memory_plan& plan)
+{
+    std::vector<memory_range> map = plan.used;
+    map.insert(map.end(), plan.file.begin(), plan.file.end());
+    return map;
+}
 
-bool build_show_program(picture_kind kind, const c64_picture& picture, const fade_grid& first_grid,
-                        const fade_grid& second_grid, const show_settings& settings, show_program& program,
-                        std::string& reason)
+// Everything the program's fade steps are counted on: the tune's rate, the memory plan and the
+// players built at their places (the first part of build_show_program and all of
+// count_show_steps, so that their figures are one). map holds what was placed when the plan
+// fails, and is left empty otherwise.
+bool plan_and_build_players(picture_kind kind, const c64_picture& picture, const fade_grid& first_grid,
+                            const fade_grid& second_grid, const show_settings& settings, show_memory_plan& plan,
+                            std::array<fade_player, 2>& players, show_program& program, std::string& reason)
 {
     program = show_program{};
     if (kind != picture_kind::koala && kind != picture_kind::art_studio) {
@@ -110,25 +120,45 @@ bool build_show_program(picture_kind kind, const c64_picture& picture, const fad
         if (reason = tune_rate_of(*settings.tune, settings.song, footprint, program.rate); !reason.empty())
             return false;
     }
-    show_memory_plan plan;
     if (!plan_show_memory(hires, settings.sequence ? 2 : 1, settings.tune, settings.footprint, plan, reason,
                           program.rate.by_cia ? rate_code_size : 0)) {
-        program.map = plan.used;
-        program.map.insert(program.map.end(), plan.file.begin(), plan.file.end());
+        program.map = placed_map(plan);
         return false;
     }
+    return build_show_players(kind, picture, first_grid, second_grid, settings, plan, players, program, reason);
+}
+
+}  // namespace
+
+bool build_show_program(picture_kind kind, const c64_picture& picture, const fade_grid& first_grid,
+                        const fade_grid& second_grid, const show_settings& settings, show_program& program,
+                        std::string& reason)
+{
+    show_memory_plan plan;
     std::array<fade_player, 2> players;
-    if (!build_show_players(kind, picture, first_grid, second_grid, settings, plan, players, program, reason))
+    if (!plan_and_build_players(kind, picture, first_grid, second_grid, settings, plan, players, program, reason))
         return false;
+    const bool hires = kind == picture_kind::art_studio;
     const std::span<const fade_player> built(players.data(), static_cast<std::size_t>(plan.player_count));
     program.prg = show_program_file(plan, hires, picture, built, settings, program.rate);
     if (program.prg.empty()) {
         reason = "the program's code cannot be moved to " + hex_address(plan.code_origin);
         return false;
     }
-    program.map = plan.used;
-    program.map.insert(program.map.end(), plan.file.begin(), plan.file.end());
+    program.map = placed_map(plan);
     program.labels = show_program_labels(plan, built, settings.tune);
+    return true;
+}
+
+bool count_show_steps(picture_kind kind, const c64_picture& picture, const fade_grid& first_grid,
+                      const fade_grid& second_grid, const show_settings& settings, show_program& program,
+                      std::string& reason)
+{
+    show_memory_plan plan;
+    std::array<fade_player, 2> players;
+    if (!plan_and_build_players(kind, picture, first_grid, second_grid, settings, plan, players, program, reason))
+        return false;
+    program.map = placed_map(plan);
     return true;
 }
 

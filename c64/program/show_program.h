@@ -59,6 +59,14 @@ struct show_program {
                                       const fade_grid& second_grid, const show_settings& settings,
                                       show_program& program, std::string& reason);
 
+// What build_show_program counts of the program, by the same code, and nothing more: its rate,
+// map, steps (with a footprint: step_cycles, worst_step_cycles) and heavy steps, without the
+// file, the picture's bytes, the tune or the labels. False with the same reasons, but for the
+// one the file alone finds: code that cannot be moved off $0801 (a plan around a tune).
+[[nodiscard]] bool count_show_steps(picture_kind kind, const c64_picture& picture, const fade_grid& first_grid,
+                                    const fade_grid& second_grid, const show_settings& settings,
+                                    show_program& program, std::string& reason);
+
 // The map and labels of the program without a tune or a sequence (c64/program/fade_program.h),
 // whose layout is fixed.
 show_program plain_program_plan(picture_kind kind);

@@ -13,7 +13,7 @@ const std::vector<std::string>& paint_patterns()
         for (const paint_layout& layout : paint_layouts)
             for (const std::string_view extension : layout.extensions)
                 if (!extension.empty())
-                    made.push_back("*" + std::string(extension));
+                    made.push_back(std::string("*").append(extension));
         return made;
     }();
     return patterns;

@@ -18,7 +18,9 @@ std::vector<std::uint8_t> koala_file_bytes(const c64_picture& picture, std::uint
                                            bool with_background)
 {
     std::vector<std::uint8_t> bytes = art_studio_file_bytes(picture, load_address);
-    bytes.insert(bytes.end(), picture.colram.begin(), picture.colram.end());
+    const std::size_t colram_at = bytes.size();
+    bytes.resize(colram_at + picture.colram.size());
+    std::copy(picture.colram.begin(), picture.colram.end(), bytes.begin() + static_cast<std::ptrdiff_t>(colram_at));
     if (with_background)
         bytes.push_back(picture.background);
     return bytes;

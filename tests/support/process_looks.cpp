@@ -1,18 +1,26 @@
 #include "tests/support/process_looks.h"
 
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
 
+// The file's text, or what could be read of it: a /proc file of a process or thread that ends
+// while it is read fails with ESRCH, which the stream library would throw.
 std::string read_text(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string text;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return text;
+    char buffer[4096];
+    for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(got));
+    close(fd);
+    return text;
 }
 
 bool is_input_wait(long call)
@@ -95,7 +103,8 @@ std::vector<thread_look> look_at_tree(pid_t pid)
 bool other_threads_asleep()
 {
     const pid_t self = static_cast<pid_t>(syscall(SYS_gettid));
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::error_code error;  // a thread that ends meanwhile is simply not seen
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", error)) {
         const pid_t id = static_cast<pid_t>(std::stol(entry.path().filename().string()));
         if (id != self && !look_at_thread(entry.path().string(), id, false).asleep)
             return false;

@@ -34,7 +34,9 @@ constexpr std::uint64_t call_limit = 20 * pal_cycles_per_frame;
 std::vector<std::uint8_t> looping_program(const std::vector<std::uint8_t>& bytes)
 {
     std::vector<std::uint8_t> prg{0x01, 0x08, 0x0b, 0x08, 0x0a, 0x00, 0x9e, '2', '0', '6', '1', 0, 0, 0, 0x4c, 0x0d, 0x08};
-    prg.insert(prg.end(), bytes.begin(), bytes.end());
+    const std::size_t code_at = prg.size();
+    prg.resize(code_at + bytes.size());
+    std::copy(bytes.begin(), bytes.end(), prg.begin() + static_cast<std::ptrdiff_t>(code_at));
     return prg;
 }
 
@@ -111,14 +113,17 @@ TEST(crunch_run, one_byte_below_the_margin_a_tight_layout_breaks)
     ASSERT_GT(crunched.data_start, 0x0801 + static_cast<int>(crunched.prg.size()) - 2) << "the data is moved up";
     // The same program with the move and the data one byte lower.
     std::vector<std::uint8_t> lower = crunched.prg;
-    const auto lower_word = [&](int address) {
-        const std::size_t at = static_cast<std::size_t>(address - 0x0801 + 2);
-        const int value = (lower[at] | lower[at + 1] << 8) - 1;
-        lower[at] = static_cast<std::uint8_t>(value);
-        lower[at + 1] = static_cast<std::uint8_t>(value >> 8);
+    const auto lower_word = [&](int low_address, int high_address) {
+        const std::size_t low = static_cast<std::size_t>(low_address - 0x0801 + 2);
+        const std::size_t high = static_cast<std::size_t>(high_address - 0x0801 + 2);
+        const int value = (lower[low] | lower[high] << 8) - 1;
+        lower[low] = static_cast<std::uint8_t>(value);
+        lower[high] = static_cast<std::uint8_t>(value >> 8);
     };
-    lower_word(c64_unpack::param_move_to);
-    lower_word(c64_unpack::decruncher_image + (c64_unpack::param_data - c64_unpack::decruncher_at));
+    lower_word(c64_unpack::move_to, c64_unpack::move_to + 1);
+    lower_word(c64_unpack::move_to_2, c64_unpack::move_to_2 + 1);
+    const auto in_image = [](int label) { return c64_unpack::decruncher_image + (label - c64_unpack::decruncher_at); };
+    lower_word(in_image(c64_unpack::param_data_low), in_image(c64_unpack::param_data_high));
     auto m = std::make_unique<c64_machine>();
     ASSERT_TRUE(run_to_start(*m, crunched.prg));
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), m->ram.begin() + 0x0801 + 15));

@@ -102,6 +102,7 @@ TEST(fade_costs, a_heavy_stretch_against_the_library)
                                    grid, [frame](int v) { return v <= frame && frame <= v + 15; })))
                 << "frame " << frame;
             EXPECT_LE(f.step_cycles, worst.step_cycles);
+            EXPECT_EQ(f.step_cycles, program.step_cycles.at(static_cast<std::size_t>(frame - 1))) << "frame " << frame;
             for (std::size_t m = 0; m < machine_count; ++m) {
                 EXPECT_EQ(f.needed[m], costs.frames_per_step[m] * c.play + f.step_cycles);
                 EXPECT_EQ(f.late[m] > 0, f.needed[m] > costs.available[m]) << "frame " << frame;

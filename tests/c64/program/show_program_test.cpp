@@ -129,3 +129,50 @@ TEST(show_program, a_moved_tune_never_shares_a_page_with_the_program)
     ASSERT_TRUE(build_show_program(picture_kind::koala, picture, grid, grid, settings, program, reason)) << reason;
     EXPECT_TRUE(std::ranges::none_of(program.map, [](const memory_range& r) { return r.what.starts_with("start:"); }));
 }
+
+TEST(show_program, its_steps_counted_alone_are_those_of_the_whole_build)
+{
+    const c64_picture picture = random_picture(4);
+    fade_grid first{}, second{};
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        first[i] = static_cast<std::uint8_t>(i < 400 ? 60 : i % 230);
+        second[i] = static_cast<std::uint8_t>((i * 13) % 250);
+    }
+    tune_footprint footprint;
+    footprint.worst_play_cycles = 3000;
+    struct steps_case {
+        picture_kind kind;
+        bool sequence;
+        int load;  // the tune's, or 0 for none
+        int size;
+    };
+    for (const steps_case& c : {steps_case{picture_kind::koala, false, 0, 0}, {picture_kind::koala, true, 0x1000, 0x800},
+                                {picture_kind::art_studio, false, 0xc000, 0x1000}, {picture_kind::art_studio, true, 0, 0},
+                                {picture_kind::koala, true, 0x0400, 0xf000}, {picture_kind::other, false, 0, 0}}) {
+        SCOPED_TRACE(std::to_string(c.load) + "+" + std::to_string(c.size) + (c.sequence ? ", sequence" : ""));
+        const psid_tune tune = tune_at(c.load, c.size);
+        show_settings settings;
+        settings.tune = c.load != 0 ? &tune : nullptr;
+        settings.footprint = &footprint;
+        settings.sequence = c.sequence;
+        settings.fade_out.mode = fade_out;
+        show_program whole, steps;
+        std::string whole_reason, steps_reason;
+        const bool built = build_show_program(c.kind, picture, first, second, settings, whole, whole_reason);
+        ASSERT_EQ(count_show_steps(c.kind, picture, first, second, settings, steps, steps_reason), built);
+        EXPECT_EQ(steps_reason, whole_reason);
+        EXPECT_EQ(steps.step_cycles, whole.step_cycles);
+        EXPECT_EQ(steps.worst_step_cycles, whole.worst_step_cycles);
+        EXPECT_EQ(steps.steps_too_heavy, whole.steps_too_heavy);
+        ASSERT_EQ(steps.map.size(), whole.map.size());
+        for (std::size_t i = 0; i < steps.map.size(); ++i)
+            EXPECT_TRUE(steps.map[i].start == whole.map[i].start && steps.map[i].end == whole.map[i].end &&
+                        steps.map[i].what == whole.map[i].what)
+                << whole.map[i].what;
+        EXPECT_TRUE(steps.prg.empty() && steps.labels.empty());
+        if (built) {
+            EXPECT_EQ(steps.step_cycles.size(), static_cast<std::size_t>(preview_frame_count));
+            EXPECT_GT(steps.worst_step_cycles, 0);
+        }
+    }
+}
