@@ -1,5 +1,5 @@
-# The picture show (c64/program/picture_show.asm, with wait_key.asm and the
-# decruncher) assembled with 64tass and turned into C++ (generated
+# The picture show (c64/program/picture_show.asm, with picture_show_irq.asm,
+# wait_key.asm and the decruncher) assembled with 64tass and turned into C++ (generated
 # c64_picture_show_code.cpp with its bytes, c64_picture_show.h with its
 # labels).  Included by c64/CMakeLists.txt; sets c64_picture_show_generated.
 find_program(TASS_EXECUTABLE 64tass REQUIRED)
@@ -14,7 +14,8 @@ add_custom_command(
   COMMAND ${TASS_EXECUTABLE} -q -Wall -b -I ${CMAKE_SOURCE_DIR}/c64/program -I ${CMAKE_SOURCE_DIR}/c64/crunch
           -o ${c64_picture_show_dir}/picture_show.bin -l ${c64_picture_show_dir}/picture_show.lbl
           ${CMAKE_SOURCE_DIR}/c64/program/picture_show.asm
-  DEPENDS ${CMAKE_SOURCE_DIR}/c64/program/picture_show.asm ${CMAKE_SOURCE_DIR}/c64/program/wait_key.asm
+  DEPENDS ${CMAKE_SOURCE_DIR}/c64/program/picture_show.asm ${CMAKE_SOURCE_DIR}/c64/program/picture_show_irq.asm
+          ${CMAKE_SOURCE_DIR}/c64/program/wait_key.asm
           ${CMAKE_SOURCE_DIR}/c64/crunch/decrunch.asm
   COMMENT "Assembling the C64 picture show"
   VERBATIM)

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-inline constexpr int max_show_entries = 32;  // the show table's entries
+inline constexpr int max_show_entries = 20;  // the show table's entries
 
 struct show_picture {
     c64_picture picture;  // a Koala picture
