@@ -74,6 +74,7 @@ bench: deps
 	tools/bench/bench-c64 build-release $(OR_MISSED)
 	tools/bench/bench-tune build-release $(OR_MISSED)
 	tools/bench/bench-crunch build-release $(OR_MISSED)
+	tools/bench/bench-show build-release $(OR_MISSED)
 	tools/bench/bench-fuzz --section-dir build-release $(OR_MISSED)
 	$(MAKE) windows $(OR_MISSED)
 	nice cmake --build $(WINDOWS_DIR) -j2 --target startup_probe $(OR_MISSED)

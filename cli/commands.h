@@ -12,5 +12,6 @@ extern const command_entry frame_command;
 extern const command_entry info_command;
 extern const command_entry info_picture_command;
 extern const command_entry prg_command;
+extern const command_entry show_command;
 extern const command_entry convert_command;
 extern const command_entry player_command;

@@ -11,9 +11,10 @@
 
 namespace {
 
-constexpr std::array<const command_entry*, 10> commands{
+constexpr std::array<const command_entry*, 11> commands{
     &generate_command, &transform_command, &export_command,  &render_command, &frame_command,
-    &info_command,     &prg_command,       &convert_command, &player_command, &info_picture_command};
+    &info_command,     &prg_command,       &convert_command, &player_command, &info_picture_command,
+    &show_command};
 
 void print_program_usage(std::ostream& out)
 {
