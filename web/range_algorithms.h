@@ -47,6 +47,10 @@ void fill(range&& r, const value& v) { std::fill(std::ranges::begin(r), std::ran
 template <typename range, typename compare = std::less<>>
 void sort(range&& r, compare comp = {}) { std::sort(std::ranges::begin(r), std::ranges::end(r), comp); }
 
+// std::ranges::stable_sort over a whole range, by less or by comp.
+template <typename range, typename compare = std::less<>>
+void stable_sort(range&& r, compare comp = {}) { std::stable_sort(std::ranges::begin(r), std::ranges::end(r), comp); }
+
 // std::ranges::copy of a whole range to out; returns the end of what was written.
 template <typename range, typename output>
 output copy(range&& r, output out) { return std::copy(std::ranges::begin(r), std::ranges::end(r), out); }

@@ -58,7 +58,20 @@ struct show_block {
     std::vector<show_chunk> chunks;
     std::string what;  // the first entry's name for it
 };
-using show_blocks = std::map<std::vector<std::uint8_t>, show_block>;
+// Blocks ordered by size, then bytes: a plain order that g++ 12 at -O3 does not mistake (as it does
+// vector's own <=>) for a read past the bytes.
+struct bytes_order {
+    bool operator()(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) const
+    {
+        if (a.size() != b.size())
+            return a.size() < b.size();
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i])
+                return a[i] < b[i];
+        return false;
+    }
+};
+using show_blocks = std::map<std::vector<std::uint8_t>, show_block, bytes_order>;
 
 player_settings slot_player(const picture_show_plan& plan, const picture_show_settings& settings, int slot, bool out)
 {
