@@ -140,7 +140,12 @@ async function main() {
     result.console_before_reload = await page.evaluate(() => document.getElementById("console").textContent);
     // The page loaded again as on macOS, where Cmd does what Ctrl does.
     await page.evaluateOnNewDocument(() => Object.defineProperty(navigator, "platform", { get: () => "MacIntel" }));
+    // The page is kept for loading offline: once its service worker holds the site, the server
+    // goes (it drops every request from now on) and the reload comes from the browser's cache.
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    await fetch(new URL("/go-offline", url));
     await page.reload();
+    result.offline_reload = true;
     await page.waitForFunction(() => Module.dusklet.state === "dialog");
     result.recovery_question = await page.evaluate(() => document.getElementById("question-title").textContent +
                                                          "|" + document.getElementById("question-text").textContent);
