@@ -7,7 +7,8 @@
 ; Memory: two VIC-II slots take turns, bank 1 (bitmap $4000, screens
 ; $6000/$6400) and bank 3 (screens $c000/$c400, bitmap $e000); the pictures lie
 ; crunched in memory as blocks (the bitmap, the fade-in player, the
-; fade-out player, each player's code, tables and colour data apart), and
+; fade-out player, each player's code, tables and colour data apart, a
+; player's code maybe another's with a patch list), and
 ; two player places, IN and OUT, hold the players, which the tool built
 ; there for the picture's slot.  While picture i is held, its fade-out
 ; player is decrunched to OUT, then the next picture's bitmap into the other
@@ -75,8 +76,9 @@ pictures_hold_lo .fill max_pictures, 0  ; its hold in fiftieths of a second; 0: 
 pictures_hold_hi .fill max_pictures, 0
 pictures_bitmap_lo .fill max_pictures, 0 ; where its crunched blocks lie
 pictures_bitmap_hi .fill max_pictures, 0
-player_lo       .fill 3 * 2 * max_pictures, 0 ; where each player's blocks lie, crunched:
-player_hi       .fill 3 * 2 * max_pictures, 0 ; at 40 x block + 20 x (1 for a fade-out) + entry
+player_lo       .fill 4 * 2 * max_pictures, 0 ; where each player's blocks lie, crunched:
+player_hi       .fill 4 * 2 * max_pictures, 0 ; at 40 x block + 20 x (1 for a fade-out) + entry;
+                                        ; block 3: its code's patch list, plain (high byte 0: none)
 segment_offset_lo .byte 0, 0, 0         ; the blocks' places in a player: code, tables, colour data
 segment_offset_hi .byte 0, 0, 0
 params_end
@@ -278,7 +280,8 @@ _none
 ; its slot's bank, its fade-in or fade-out player to the place, as three
 ; blocks (each a chain of chunks, decrunch_chain): its code (the same for pictures of one slot, grid and
 ; background), its tables (the same for one grid) and its colour data (the
-; same for a picture's two players).
+; same for a picture's two players); then the player's patch list, if any
+; (patch_player), makes another player's code its own.
 ; Changes A, X, Y and the decruncher's zero page.
 ; Cycles: the decruncher's (about 17 per byte out).
 ;------------------------------------------------------------------------------
@@ -333,7 +336,41 @@ decrunch_player                         ; X: the player's index, entry or entry 
         iny
         cpy #3
         bne -
-        rts
+        ; falls through
+;------------------------------------------------------------------------------
+; patch_player: writes the player's patch list over its code at the place:
+; records of an offset from the place (2 bytes) and the byte to write, ended
+; by an offset's high byte $ff; at most 84 records.  A player whose code
+; differs from another's in a few bytes (the slot's screens and $d018, the
+; fade-out's background frame) has that code's block and a patch list.
+; In: X = the player's index, place set.  Changes A, Y, src and dst.
+; Cycles: about 40 a record.
+;------------------------------------------------------------------------------
+patch_player
+        lda player_lo + 6 * max_pictures, x
+        sta src
+        lda player_hi + 6 * max_pictures, x
+        beq _done                       ; no patch list
+        sta src + 1
+        ldy #0
+_record clc
+        lda (src), y                    ; the offset's low byte
+        adc place
+        sta dst
+        iny
+        lda (src), y
+        bmi _done                       ; $ff: the end
+        adc place + 1
+        sta dst + 1
+        iny
+        lda (src), y
+        sty segment
+        ldy #0
+        sta (dst), y
+        ldy segment
+        iny
+        bne _record
+_done   rts
 segment_index   .byte 0, 2 * max_pictures, 4 * max_pictures
 
 ;------------------------------------------------------------------------------

@@ -1,8 +1,9 @@
 // The show in three steps: the plan of the fixed pieces, the tune and the
-// player place; then for each entry of the show table its blocks,
-// built (the players at the place, for the entry's slot) and crunched once
-// each, then placed where they fit, the largest first; then the memory image from $0801 to the file's end,
-// with the show table, the links and the parameters poked in at the labels
+// player place; then for each entry of the show table its blocks, built (the
+// players at the place, for the entry's slot) and crunched once each (a
+// player's code maybe the first player's with a patch list), then placed
+// where they fit, the largest first; then the memory image from $0801 to the
+// file's end, with the show table, the links and the parameters poked in at the labels
 // of the generated c64_picture_show.h.
 #include "c64/program/picture_show.h"
 
@@ -32,12 +33,18 @@ static_assert(code::decrunch_zp == show_decrunch_zero_page);
 constexpr int frames_per_second = 50;
 
 // An entry's blocks: the bitmap, then the fade-in and the fade-out player's three segments each
-// (code, tables, colour data).
+// (code, tables, colour data), then each player's patch list (none: its code is its own). A
+// player's code differs from the show's first only in a few bytes (the slot's screens and $d018,
+// the fade-out's background frame), so it takes the first's code block and lists the bytes that
+// differ, plain, as picture_show.asm's patch_player reads them; else its code is a block of its own.
 constexpr int segment_count = 3;
-constexpr int block_count = 1 + 2 * segment_count;
+constexpr int patch_block = 1 + 2 * segment_count;  // the fade-in's; the fade-out's follows
+constexpr int block_count = patch_block + 2;
 constexpr std::array<const char*, block_count> block_names{
     "bitmap",          "fade-in player: code",  "fade-in player: tables",  "fade-in player: colour data",
-    "fade-out player: code", "fade-out player: tables", "fade-out player: colour data"};
+    "fade-out player: code", "fade-out player: tables", "fade-out player: colour data",
+    "fade-in player: its code's patch list", "fade-out player: its code's patch list"};
+constexpr std::size_t most_patches = 84;  // records: patch_player's Y walks one page
 
 // One entry's blocks before crunching (none: not needed) and where they lie crunched.
 struct entry_blocks {
@@ -56,7 +63,8 @@ struct show_chunk {
 };
 struct show_block {
     std::vector<show_chunk> chunks;
-    std::string what;  // the first entry's name for it
+    std::string what;     // the first entry's name for it
+    bool patch = false;   // a patch list: plain, in one piece
 };
 // Blocks ordered by size, then bytes: a plain order that g++ 12 at -O3 does not mistake (as it does
 // vector's own <=>) for a read past the bytes.
@@ -115,6 +123,22 @@ bool build_slot_player(const show_picture& picture, const picture_show_plan& pla
     return true;
 }
 
+// The patch list that makes base into code (offset, byte; $ff after the last), or none when they
+// differ in size or in more than most_patches bytes.
+std::vector<std::uint8_t> code_patch(const std::vector<std::uint8_t>& base, const std::vector<std::uint8_t>& code)
+{
+    std::vector<std::uint8_t> patch;
+    if (base.size() != code.size())
+        return patch;
+    for (std::size_t i = 0; i < code.size(); ++i)
+        if (code[i] != base[i])
+            patch.insert(patch.end(), {static_cast<std::uint8_t>(i & 0xff), static_cast<std::uint8_t>(i >> 8), code[i]});
+    if (patch.size() > 3 * most_patches)
+        return {};
+    patch.insert(patch.end(), {0, 0xff});
+    return patch;
+}
+
 std::string block_name(const show_picture& picture, int entry, int block)
 {
     return "picture " + std::to_string(entry + 1) + " (" + picture.name + "): " +
@@ -123,7 +147,8 @@ std::string block_name(const show_picture& picture, int entry, int block)
 
 // Builds the entry's blocks and crunches those not made before; with_out: the fade-out's too.
 bool build_entry(const show_picture& picture, int entry, bool with_out, const picture_show_settings& settings,
-                 const picture_show_plan& plan, show_blocks& made, entry_blocks& blocks, std::string& reason)
+                 const picture_show_plan& plan, std::vector<std::uint8_t>& base_code, show_blocks& made,
+                 entry_blocks& blocks, std::string& reason)
 {
     const int slot = entry % show_slot_count;
     const show_player_extent extent = show_player_size(false);
@@ -138,18 +163,32 @@ bool build_entry(const show_picture& picture, int entry, bool with_out, const pi
         for (std::size_t segment = 0; segment < segment_count; ++segment)
             blocks.plain[(out ? 4 : 1) + segment].assign(player.begin() + bounds[segment],
                                                          player.begin() + bounds[segment + 1]);
+        std::vector<std::uint8_t>& code = blocks.plain[out ? 4 : 1];
+        if (base_code.empty())
+            base_code = code;
+        else if (code != base_code) {
+            std::vector<std::uint8_t> patch = code_patch(base_code, code);
+            if (!patch.empty()) {
+                blocks.plain[static_cast<std::size_t>(patch_block + (out ? 1 : 0))] = std::move(patch);
+                code = base_code;
+            }
+        }
     }
     for (std::size_t b = 0; b < block_count; ++b) {
         const std::vector<std::uint8_t>& plain = blocks.plain[b];
         if (plain.empty() || made.contains(plain))
             continue;
-        made.emplace(plain, show_block{{{crunch(plain), 0}}, block_name(picture, entry, static_cast<int>(b))});
+        const bool patch = b >= patch_block;  // never as long as a segment, so no block's twin
+        made.emplace(plain, show_block{{{patch ? plain : crunch(plain), 0}},
+                                       block_name(picture, entry, static_cast<int>(b)), patch});
     }
     return true;
 }
 
 std::string chunk_name(const show_block& block, int part, std::size_t plain, std::size_t crunched)
 {
+    if (block.patch)
+        return block.what + " (" + std::to_string(plain) + " bytes, not crunched)";
     return block.what + (part > 0 ? ", part " + std::to_string(part) : "") + " (crunched, " + std::to_string(plain) +
            " -> " + std::to_string(crunched) + " bytes)";
 }
@@ -213,6 +252,10 @@ bool place_blocks(show_blocks& made, picture_show_plan& plan, std::string& reaso
         std::string unused;
         whole.at = place_show_block(plan, static_cast<int>(whole.crunched.size()) + link_size,
                                     chunk_name(*block, 0, plain->size(), whole.crunched.size()), unused);
+        if (whole.at < 0 && block->patch) {
+            reason = "there is no room below $d000 for " + block->what;
+            return false;
+        }
         if (whole.at < 0 && !place_in_chunks(*plain, *block, plan, reason))
             return false;
     }
@@ -275,13 +318,19 @@ void set_entry(std::vector<std::uint8_t>& memory, int entry, const show_picture&
     at(code::pictures_hold_hi) = static_cast<std::uint8_t>(hold >> 8);
     at(code::pictures_bitmap_lo) = static_cast<std::uint8_t>(blocks.at[0] & 0xff);
     at(code::pictures_bitmap_hi) = static_cast<std::uint8_t>(blocks.at[0] >> 8);
-    for (int out = 0; out < 2; ++out)
+    for (int out = 0; out < 2; ++out) {
+        const int patch = blocks.at[static_cast<std::size_t>(patch_block + out)];  // 0: none
+        at(code::player_lo + 2 * max_show_entries * segment_count + max_show_entries * out) =
+            static_cast<std::uint8_t>(patch & 0xff);
+        at(code::player_hi + 2 * max_show_entries * segment_count + max_show_entries * out) =
+            static_cast<std::uint8_t>(patch >> 8);
         for (int segment = 0; segment < segment_count; ++segment) {
             const int block = blocks.at[static_cast<std::size_t>(1 + segment_count * out + segment)];
             const int index = 2 * max_show_entries * segment + max_show_entries * out;
             at(code::player_lo + index) = static_cast<std::uint8_t>(block & 0xff);
             at(code::player_hi + index) = static_cast<std::uint8_t>(block >> 8);
         }
+    }
 }
 
 // The plan with one or two player places, every entry's blocks built and placed. False with
@@ -292,12 +341,13 @@ bool plan_and_place(std::span<const show_picture> pictures, const picture_show_s
 {
     blocks.assign(static_cast<std::size_t>(entries), entry_blocks{});
     made.clear();
+    std::vector<std::uint8_t> base_code;  // the show's first player's code
     if (!plan_picture_show(settings.tune, settings.footprint, show_player_size(false).size, two_places, plan, reason))
         return false;
     for (int e = 0; e < entries; ++e) {
         const bool with_out = settings.ending != show_ending::last_picture || e + 1 < entries;
-        if (!build_entry(pictures[static_cast<std::size_t>(e) % pictures.size()], e, with_out, settings, plan, made,
-                         blocks[static_cast<std::size_t>(e)], reason))
+        if (!build_entry(pictures[static_cast<std::size_t>(e) % pictures.size()], e, with_out, settings, plan,
+                         base_code, made, blocks[static_cast<std::size_t>(e)], reason))
             return false;
     }
     return place_blocks(made, plan, reason);

@@ -3,8 +3,10 @@
 // Each picture is kept crunched as blocks: its bitmap and, for each of its
 // two fade players (c64/player/fade_player.h, built at the plan's player
 // places for the VIC-II slot the picture shows from), the player's code,
-// tables and colour data.  A block made twice lies once, and one too big for
-// any free range lies in linked chunks.  The show decrunches the next
+// tables and colour data.  A block made twice lies once, a player's code that
+// differs from the show's first player's in a few bytes is that code's block
+// and a plain patch list, and a block too big for any free range lies in
+// linked chunks.  The show decrunches the next
 // picture while the current one is held (c64/program/picture_show_plan.h
 // says where everything lies).  The slots take turns, so a looping show of
 // an odd number of pictures holds each picture twice, once for each slot.

@@ -111,6 +111,12 @@ TEST_P(picture_show_run, every_picture_fades_in_and_out_in_order_with_the_tune_t
     // Noisy pictures fill memory so that some block lies in chunks. Two player places (12 KB
     // each) fit beside no tune, not beside one at $1000: the players then share one.
     EXPECT_EQ(made.output.find(", part 2 (") != std::string::npos, c.noise > 0) << made.output;
+    // Pictures of one grid: every player but the first has the first's code and a patch list.
+    if (c.noise > 0) {
+        EXPECT_NE(made.output.find("fade-out player: its code's patch list"), std::string::npos) << made.output;
+        EXPECT_EQ(made.output.find("player: code", made.output.find("player: code") + 1), std::string::npos)
+            << made.output;
+    }
     const bool two_places = made.output.find("fade-out players' place") != std::string::npos;
     EXPECT_EQ(two_places, !with_tune) << made.output;
     psid_tune tune;
@@ -230,8 +236,8 @@ INSTANTIATE_TEST_SUITE_P(model, picture_show_run,
                                                      0, "tune_1000_ntsc.sid"},
                                            show_case{"three_pictures_pal_black_silent_two_places", 3, "black",
                                                      video_standard::pal, 0, ""},
-                                           show_case{"three_noisy_pictures_pal_last_in_chunks", 3, "last",
-                                                     video_standard::pal, 5450}),
+                                           show_case{"four_noisy_pictures_pal_last_in_chunks", 4, "last",
+                                                     video_standard::pal, 4400}),
                          [](const ::testing::TestParamInfo<show_case>& info) { return std::string(info.param.name); });
 
 TEST(picture_show_refusal, a_tune_over_the_shows_start_is_refused_by_name)
