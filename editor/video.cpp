@@ -243,6 +243,7 @@ void present_screen_texture()
         const SDL_Rect place{fit.x, fit.y, window_width * fit.scale, window_height * fit.scale};
         SDL_RenderCopy(renderer, screen_texture, nullptr, &place);
     }
+    // The editor's only present: the web build's Asyncify list names this procedure (web/CMakeLists.txt).
     SDL_RenderPresent(renderer);
     SDL_SetRenderTarget(renderer, screen_texture);
 }

@@ -56,6 +56,14 @@ async function main() {
     await key(page, "Escape");
     result.steps.push("help");
 
+    // The other pages that wait in a loop of their own, each left with Escape: the second help
+    // page, the frames' help, the frame view (with a step in it) and the cost page.
+    for (const keys of [["F2"], ["F3"], ["KeyV", "ArrowRight"], ["KeyK"]]) {
+      for (const name of keys) await key(page, name);
+      await key(page, "Escape");
+    }
+    result.steps.push("pages");
+
     // A preview frame: the slowest preview (99 ms a frame), started with Space and paused by a key
     // while frame 3 waits out its delay: the preview finds the key before frame 4 and shows frame 3,
     // as the Linux editor does with the same keys sent at once. The page's waits (Asyncify's
