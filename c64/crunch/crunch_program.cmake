@@ -21,8 +21,10 @@ add_custom_command(
   OUTPUT ${c64_unpack_generated} ${c64_unpack_header}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
   COMMAND ${CMAKE_COMMAND} -DBIN=${c64_unpack_dir}/unpack.bin -DLABELS=${c64_unpack_dir}/unpack.lbl
-          -DOUT_CPP=${c64_unpack_generated} -DOUT_H=${c64_unpack_header}
-          -P ${CMAKE_SOURCE_DIR}/c64/crunch/embed_unpack.cmake
-  DEPENDS ${c64_unpack_dir}/unpack.bin ${c64_unpack_dir}/unpack.lbl ${CMAKE_SOURCE_DIR}/c64/crunch/embed_unpack.cmake
+          -DOUT_CPP=${c64_unpack_generated} -DOUT_H=${c64_unpack_header} -DNAME=unpack
+          -DSOURCE=c64/crunch/unpack.asm -DINCLUDE=c64/crunch/unpack_code.h
+          "-DWHAT=the self-extracting program's head"
+          -P ${CMAKE_SOURCE_DIR}/c64/embed_code.cmake
+  DEPENDS ${c64_unpack_dir}/unpack.bin ${c64_unpack_dir}/unpack.lbl ${CMAKE_SOURCE_DIR}/c64/embed_code.cmake
   COMMENT "Embedding the C64 decruncher"
   VERBATIM)

@@ -25,9 +25,11 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
   COMMAND ${CMAKE_COMMAND} -DBIN=${c64_picture_show_dir}/picture_show.bin
           -DLABELS=${c64_picture_show_dir}/picture_show.lbl
-          -DOUT_CPP=${c64_picture_show_generated} -DOUT_H=${c64_picture_show_header}
-          -P ${CMAKE_SOURCE_DIR}/c64/program/embed_picture_show.cmake
+          -DOUT_CPP=${c64_picture_show_generated} -DOUT_H=${c64_picture_show_header} -DNAME=picture_show
+          -DSOURCE=c64/program/picture_show.asm -DINCLUDE=c64/program/picture_show_code.h
+          "-DWHAT=the picture show's code"
+          -P ${CMAKE_SOURCE_DIR}/c64/embed_code.cmake
   DEPENDS ${c64_picture_show_dir}/picture_show.bin ${c64_picture_show_dir}/picture_show.lbl
-          ${CMAKE_SOURCE_DIR}/c64/program/embed_picture_show.cmake
+          ${CMAKE_SOURCE_DIR}/c64/embed_code.cmake
   COMMENT "Embedding the C64 picture show"
   VERBATIM)

@@ -1,9 +1,10 @@
-# cmake -P script: writes OUT_CPP, the assembled self-extracting program's
-# head (unpack.asm) as a byte array, and OUT_H, the labels of 64tass's label
-# list LABELS as constants in namespace c64_unpack.
-foreach(var BIN LABELS OUT_CPP OUT_H)
+# cmake -P script: writes OUT_CPP, an assembled piece of C64 code as the byte
+# array NAME_code (declared in INCLUDE), and OUT_H, the labels of 64tass's
+# label list LABELS as constants in namespace c64_NAME.  SOURCE names the
+# assembly file and WHAT says what the labels are, for the files' comments.
+foreach(var BIN LABELS OUT_CPP OUT_H NAME SOURCE INCLUDE WHAT)
   if(NOT DEFINED ${var})
-    message(FATAL_ERROR "embed_unpack.cmake needs -D${var}=...")
+    message(FATAL_ERROR "embed_code.cmake needs -D${var}=...")
   endif()
 endforeach()
 
@@ -14,18 +15,18 @@ if(length EQUAL 0)
 endif()
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
 string(REGEX REPLACE "((0x[0-9a-f][0-9a-f],){16})" "\\1\n    " bytes "${bytes}")
-file(WRITE ${OUT_CPP} "// Generated from c64/crunch/unpack.asm by c64/crunch/embed_unpack.cmake; do not edit.
-#include \"c64/crunch/unpack_code.h\"
+file(WRITE ${OUT_CPP} "// Generated from ${SOURCE} by c64/embed_code.cmake; do not edit.
+#include \"${INCLUDE}\"
 
 namespace {
 
-constexpr std::uint8_t unpack_bytes[] = {
+constexpr std::uint8_t ${NAME}_bytes[] = {
     ${bytes}
 };
 
 }  // namespace
 
-extern const std::span<const std::uint8_t> unpack_code{unpack_bytes};
+extern const std::span<const std::uint8_t> ${NAME}_code{${NAME}_bytes};
 ")
 
 file(STRINGS ${LABELS} lines)
@@ -40,12 +41,12 @@ foreach(line IN LISTS lines)
     message(FATAL_ERROR "${LABELS}: cannot read the label line '${line}'")
   endif()
 endforeach()
-file(WRITE ${OUT_H} "// Generated from c64/crunch/unpack.asm by c64/crunch/embed_unpack.cmake; do not edit.
-// The labels of the self-extracting program's head.
+file(WRITE ${OUT_H} "// Generated from ${SOURCE} by c64/embed_code.cmake; do not edit.
+// The labels of ${WHAT}.
 #pragma once
 
-namespace c64_unpack {
+namespace c64_${NAME} {
 
 ${constants}
-}  // namespace c64_unpack
+}  // namespace c64_${NAME}
 ")
